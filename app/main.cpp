@@ -1,0 +1,157 @@
+// Starts Puzzle Duo in a window, or headless driven by a script.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/AppServices.h"
+#include "app/Scenes.h"
+#include "app/Settings.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "TetrisGame";
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    int screenW = 1080, screenH = 1920;
+    bool screenGiven = false;
+    std::string config, script, record, screenshot;
+};
+
+const char* kUsage =
+    "usage: puzzleduo [--headless] [--scene TetrisGame|TesraGame] [--data-dir DIR] [--seed N]\n"
+    "                 [--screen WxH] [--config FILE] [--script FILE] [--record FILE]\n"
+    "                 [--screenshot FILE]\n";
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--config") {
+            if (!value(o.config)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-') {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return false;
+            }
+            o.seed = n;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "--screen needs WxH in pixels, not '" + v + "'";
+                return false;
+            }
+            o.screenW = w, o.screenH = h, o.screenGiven = true;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "puzzleduo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "puzzleduo";
+    return fs::current_path() / "puzzleduo-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string error;
+    if (!ParseArgs(argc, argv, opt, error)) {
+        std::cerr << "puzzleduo: " << error << "\n" << kUsage;
+        return 2;
+    }
+    Log log;
+    fs::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : fs::path(opt.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) log.Write("Data folder " + dataDir.string() + " cannot be made: " + ec.message());
+
+    Settings settings;
+    if (!opt.config.empty()) {
+        std::vector<std::string> problems;
+        bool read = LoadSettings(opt.config, settings, problems);
+        for (auto& p : problems)
+            log.Write("Settings: " + p);
+        if (!read) {
+            std::cerr << "puzzleduo: " << problems.back() << "\n";
+            return 2;
+        }
+    }
+
+    PreferenceStore prefs(dataDir / "prefs.json", log);
+    uint64_t seed =
+        opt.seed
+            ? *opt.seed
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Engine engine(prefs, log, seed);
+    engine.SetScreenSize(opt.screenW, opt.screenH);
+    AppServices services(engine, settings, dataDir, opt.headless);
+    RegisterScenes(engine, settings);
+    if (!engine.LoadScene(opt.scene)) {
+        std::cerr << "puzzleduo: unknown scene '" << opt.scene << "'\n" << kUsage;
+        return 2;
+    }
+    engine.ApplyPendingScene();
+
+    if (opt.headless) {
+        HeadlessDriver driver(engine, std::cout, std::cerr, services.AdsCommand());
+        if (opt.script.empty()) return driver.Run(std::cin);
+        std::ifstream script(opt.script);
+        if (!script) {
+            std::cerr << "puzzleduo: script " << opt.script << " cannot be read\n";
+            return 2;
+        }
+        return driver.Run(script);
+    }
+    SdlOptions sdl;
+    if (opt.screenGiven) sdl.width = opt.screenW, sdl.height = opt.screenH;
+    sdl.recordPath = opt.record;
+    sdl.scriptPath = opt.script;
+    sdl.screenshotPath = opt.screenshot;
+    sdl.seed = seed;
+    return RunSdl(engine, sdl);
+}

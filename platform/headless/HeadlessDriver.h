@@ -1,0 +1,44 @@
+// The scripted backend: virtual clocks, input read from a script, state printed as JSON.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Input.h"
+
+class Engine;
+
+class HeadlessDriver {
+  public:
+    // Settings of the built-in ad network (`ads KEY VALUE`); false when the key is unknown.
+    using AdsCommand = std::function<bool(const std::string& key, const std::string& value)>;
+
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    static constexpr int64_t kWallClockStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
+
+    HeadlessDriver(Engine& engine, std::ostream& out, std::ostream& err, AdsCommand ads);
+    // Carries out the script line by line; returns the exit status.
+    int Run(std::istream& script);
+    nlohmann::json Dump() const;
+
+  private:
+    // Returns false when the line is malformed (the message is in error_).
+    bool Execute(const std::string& line);
+    void RunFrames(long count);
+    bool Fail(const std::string& message);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    AdsCommand ads_;
+    FrameInput next_;
+    std::vector<long> clickLines_;
+    long lineNumber_ = 0;
+    std::string error_;
+    bool finished_ = false;
+    int status_ = 0;
+};
