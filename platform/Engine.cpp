@@ -67,8 +67,10 @@ bool Engine::ApplyPendingScene() {
     BeginBuild();
     scenes_.at(name)(*this);
     --building_;
-    for (size_t i = firstNew; i < roots_.size(); ++i)
-        RunLifecycle(*roots_[i]);
+    // A creation step may move its root across scenes, so walk a copy of the new roots.
+    std::vector<SceneObject*> built;
+    for (size_t i = firstNew; i < roots_.size(); ++i) built.push_back(roots_[i].get());
+    for (SceneObject* root : built) RunLifecycle(*root);
     return true;
 }
 

@@ -145,6 +145,8 @@ bool HeadlessDriver::Execute(const std::string& line) {
             return Fail("ads needs fill 0|1 or load-seconds S: '" + line + "'");
         return true;
     }
+    if (cmd != "dump" && cmd != "log" && cmd != "quit" && cmd != "kill")
+        return Fail("unknown command '" + cmd + "'");
     if (w.size() != 1) return Fail("unexpected words after " + cmd + ": '" + line + "'");
     if (cmd == "dump") {
         out_ << Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -154,11 +156,9 @@ bool HeadlessDriver::Execute(const std::string& line) {
     } else if (cmd == "quit") {
         engine_.Quit();
         finished_ = true;
-    } else if (cmd == "kill") {
+    } else {  // kill
         out_.flush();
         std::_Exit(0);
-    } else {
-        return Fail("unknown command '" + cmd + "'");
     }
     return true;
 }

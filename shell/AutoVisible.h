@@ -1,0 +1,16 @@
+// Hides (or destroys) its object a while after it is shown.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class AutoVisible : public Behaviour {
+  public:
+    bool isAutoDestroy = false;
+    float timeOut = 0;
+    void OnCreate() override { to = timeOut; }
+    void OnEnable() override { to = timeOut; }
+    void OnFrame() override;
+
+  private:
+    float to = 0;
+};

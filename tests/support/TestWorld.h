@@ -1,0 +1,51 @@
+// A small engine in a fresh data folder, for tests that run behaviours frame by frame.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() /
+               ("puzzleduo-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct TestWorld {
+    static constexpr double kFrame = 1.0 / 60.0;
+    TempDir dir;
+    Log log;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<Engine> engine;
+    FrameInput input;
+
+    TestWorld() {
+        log.SetEcho(false);
+        prefs = std::make_unique<PreferenceStore>(dir.path / "prefs.json", log);
+        engine = std::make_unique<Engine>(*prefs, log, 1);
+    }
+    // Runs frames with `input` on the first one only.
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            engine->RunFrame(input, kFrame, 1767225600000 + engine->frameCount() * 16);
+            input.pointer.pressed = input.pointer.released = false;
+            input.keysDown.clear();
+            input.clicks.clear();
+            input.touches.clear();
+        }
+    }
+};
