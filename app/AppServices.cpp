@@ -2,10 +2,38 @@
 #include "app/AppServices.h"
 
 #include "platform/Engine.h"
+#include "platform/desktop/BuiltInAdNetwork.h"
+#include "platform/desktop/ReminderScheduler.h"
+#include "platform/desktop/SystemUrlOpener.h"
+#include "services/GoogleAds.h"
 
-AppServices::AppServices(Engine& engine, const Settings&, const std::filesystem::path&, bool)
-    : engine_(engine) {}
+AppServices::AppServices(Engine& engine, const Settings& settings,
+                         const std::filesystem::path& dataDir, bool headless) {
+    Services& s = engine.services;
+    s.packageId = settings.packageId;
+    s.storeUrl = settings.storeUrl;
+    s.adUnits = {settings.bannerUnit, settings.interstitialUnit, settings.rewardedUnit};
+    s.persistentDataPath = dataDir;
+
+    BuiltInAdNetwork::Settings ads{settings.ads.fill, settings.ads.loadSeconds,
+                                   settings.ads.videoSeconds};
+    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads, [&engine] {
+        return engine.sceneName() == "TesraGame" ? std::string("Try Block Puzzle in Puzzle Duo!")
+                                                 : std::string("Try 2048 Levels in Puzzle Duo!");
+    });
+    s.ads = ads_.get();
+    AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
+
+    urlOpener_ = std::make_unique<SystemUrlOpener>(engine.log, !headless);
+    s.urlOpener = urlOpener_.get();
+    reminders_ = std::make_unique<ReminderScheduler>(engine, dataDir, !headless);
+    s.notifications = reminders_.get();
+}
+
+AppServices::~AppServices() = default;
 
 HeadlessDriver::AdsCommand AppServices::AdsCommand() {
-    return {};
+    return [this](const std::string& key, const std::string& value) {
+        return ads_->Configure(key, value);
+    };
 }

@@ -1,19 +1,26 @@
-// Picks the outside-world services for this run: desktop implementations or headless ones.
+// Picks the outside-world services for this run: desktop implementations, headless variants.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "app/Settings.h"
 #include "platform/headless/HeadlessDriver.h"
 
 class Engine;
+class BuiltInAdNetwork;
+class ReminderScheduler;
+class SystemUrlOpener;
 
 class AppServices {
   public:
     AppServices(Engine& engine, const Settings& settings, const std::filesystem::path& dataDir,
                 bool headless);
+    ~AppServices();
     HeadlessDriver::AdsCommand AdsCommand();
 
   private:
-    Engine& engine_;
+    std::unique_ptr<BuiltInAdNetwork> ads_;
+    std::unique_ptr<SystemUrlOpener> urlOpener_;
+    std::unique_ptr<ReminderScheduler> reminders_;
 };

@@ -1,19 +1,30 @@
 // Scene assembly: what an editor would keep in scene files.
 #include "app/Scenes.h"
 
-#include "platform/Controls.h"
+#include "app/ShellScene.h"
 #include "platform/Engine.h"
 
 namespace {
 
-void BuildCamera(Engine& engine) {
-    SceneObject& camera = engine.CreateObject("Main Camera");
-    camera.Add<Camera>();
-}
+const ShellLook kTetrisLook{
+    "Block Puzzle",
+    {"Drag a piece from the tray onto the board.",
+     "Fill a whole row or column to clear it.\nMore lines at once score more.",
+     "A new tray comes when all three are placed.\nNo room for any piece ends the game."},
+    "Play 2048 Levels",
+    true};
+
+const ShellLook kTesraLook{
+    "2048 Levels",
+    {"Swipe to slide every tile to one side.",
+     "Two equal tiles merge into the next level\nand score that level.",
+     "A new 1 appears after every move.\nA full grid with no pair ends the game."},
+    "Play Block Puzzle",
+    false};
 
 }  // namespace
 
 void RegisterScenes(Engine& engine, const Settings&) {
-    engine.RegisterScene("TetrisGame", [](Engine& e) { BuildCamera(e); });
-    engine.RegisterScene("TesraGame", [](Engine& e) { BuildCamera(e); });
+    engine.RegisterScene("TetrisGame", [](Engine& e) { BuildShell(e, kTetrisLook); });
+    engine.RegisterScene("TesraGame", [](Engine& e) { BuildShell(e, kTesraLook); });
 }

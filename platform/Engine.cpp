@@ -1,6 +1,7 @@
 // The frame loop and object lifecycle. The frame order is fixed, here and nowhere else:
 //   0 a requested scene load is carried out
-//   1 input is read (the clocks advance)
+//   1 input is read (the clocks advance); outside-world events queued since the last frame
+//     are delivered
 //   2 control clicks and touch-area pointer events are delivered
 //   3 first-frame steps, then per-frame steps of all active behaviours, in creation order
 //   4 timed sequences whose wait is over resume
@@ -69,8 +70,10 @@ bool Engine::ApplyPendingScene() {
     --building_;
     // A creation step may move its root across scenes, so walk a copy of the new roots.
     std::vector<SceneObject*> built;
-    for (size_t i = firstNew; i < roots_.size(); ++i) built.push_back(roots_[i].get());
-    for (SceneObject* root : built) RunLifecycle(*root);
+    for (size_t i = firstNew; i < roots_.size(); ++i)
+        built.push_back(roots_[i].get());
+    for (SceneObject* root : built)
+        RunLifecycle(*root);
     return true;
 }
 
@@ -349,6 +352,8 @@ void Engine::RunFrame(const FrameInput& frameInput, double dt, int64_t wallClock
     realTime_ += dt;
     wallClockMs_ = wallClockMs;
     input_ = frameInput;
+    for (size_t i = 0; i < pumps_.size(); ++i)
+        pumps_[i]();
 
     DeliverClicks();
     DeliverPointer();

@@ -61,6 +61,10 @@ class Engine {
     SceneObject* FindObject(const std::string& name) const;
     void ForEachRoot(const std::function<void(SceneObject&)>& visit) const;
 
+    // Called every frame at step 1: outside-world services deliver their queued events here,
+    // so handlers always run on the main thread at one point of the frame.
+    void AddPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+
     // One frame: steps 1 to 6 of the frame order (the backend draws afterwards, step 7).
     void RunFrame(const FrameInput& input, double deltaTime, int64_t wallClockMs);
     // Orderly quit: app-quit steps, then the store is flushed.
@@ -145,6 +149,7 @@ class Engine {
     std::list<RunningSequence> sequences_;
     int building_ = 0;
 
+    std::vector<std::function<void()>> pumps_;
     FrameInput input_;
     std::vector<std::string> failedClicks_;
     Ref<Behaviour> pressedTarget_;  // what the pointer went down on  // the touch area the pointer

@@ -1,0 +1,172 @@
+// Scene data of the shell: positions, colours and texts, with the controls wired as the screen
+// flow expects (restart calls both restarts, accept calls the game's continue, decline ends).
+#include "app/ShellScene.h"
+
+#include "app/SceneKit.h"
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
+#include "platform/Engine.h"
+#include "shell/MainMenuController.h"
+#include "shell/PanelDemo.h"
+#include "shell/SceneController.h"
+#include "shell/SoundManager.h"
+
+using kit::kPalette;
+
+namespace {
+
+const Color kLightOn{0.96f, 0.95f, 0.92f, 1};
+const Color kLightOff{0.11f, 0.12f, 0.16f, 1};
+
+// A pair of buttons at one place; the flow shows the one that matches the setting.
+void Switch(SceneObject& parent, const std::string& onName, const std::string& offName,
+            const std::string& onLabel, const std::string& offLabel, Vec2 at, Vec2 size,
+            std::function<void()> toggle, SceneObject*& on, SceneObject*& off, int order) {
+    on = &kit::ButtonWithLabel(parent, onName, onLabel, at, size, toggle, order);
+    off = &kit::ButtonWithLabel(parent, offName, offLabel, at, size, toggle, order, kPalette.quiet,
+                                kPalette.text);
+    off->SetActive(false);
+}
+
+void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
+    SceneObject& panel = kit::Panel(canvas, "panelDemo", {5, 7.4f});
+    c.panelDemo = &panel;
+    auto& demo = panel.Add<PanelDemo>();
+    kit::Text(panel, "DemoTitle", "How to play", {0, 3}, 0.5f, true);
+    auto& image = kit::Object(panel, "imageDemo", {0, 1.3f}).Add<UIImage>();
+    image.size = {3.6f, 1.8f};
+    image.order = kit::kPanelOrder + 1;
+    demo.imageDemo = &image;
+    for (size_t i = 0; i < look.demoPages.size(); ++i) {
+        std::string n = std::to_string(i);
+        demo.spriteDemo.push_back(Sprite{"demo" + n, nullptr});
+        SceneObject& page = kit::Object(panel, "DemoPage" + n, {0, -0.5f});
+        kit::Text(page, "DemoText" + n, look.demoPages[i], {0, 0}, 0.3f);
+        page.SetActive(false);
+        demo.objectDemo.push_back(&page);
+        float x = (static_cast<float>(i) - (look.demoPages.size() - 1) / 2.f) * 1.1f;
+        kit::ButtonWithLabel(
+            panel, "ButtonDemoPage" + n, std::to_string(i + 1), {x, -1.9f}, {0.8f, 0.6f},
+            [&demo, i] { demo.ChangeContent(static_cast<int>(i)); }, kit::kPanelOrder + 1,
+            kPalette.quiet, kPalette.text);
+    }
+    image.sprite = demo.spriteDemo.empty() ? Sprite{} : demo.spriteDemo[0];
+    demo.buttonOk = &kit::ButtonWithLabel(panel, "ButtonDemoOk", "OK", {0, -3}, {2.4f, 0.8f},
+                                          [&demo] { demo.Complete(); });
+}
+
+}  // namespace
+
+ShellScene BuildShell(Engine& engine, const ShellLook& look) {
+    ShellScene scene;
+    scene.hooks = std::make_shared<GameHooks>();
+    auto hooks = scene.hooks;
+
+    auto& camera = engine.CreateObject("Main Camera").Add<Camera>();
+    camera.orthographicSize = 5;
+    camera.backgroundColor = kLightOn;
+
+    SceneObject& sound = engine.CreateObject("SoundManager");
+    sound.Add<SoundSource>();
+    sound.Add<SoundManager>();
+
+    SceneObject& flow = engine.CreateObject("SceneController");
+    auto& c = flow.Add<SceneController>();
+    scene.controller = &c;
+    c.colorLightOn = kLightOn;
+    c.colorLightOff = kLightOff;
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    scene.panelBoard = &kit::Object(canvas, "panelBoard");
+    c.panelBoard = scene.panelBoard;
+    scene.panelBoard->SetActive(false);
+
+    // Main menu.
+    SceneObject& menu = kit::Object(canvas, "panelMainMenu");
+    c.panelMainMenu = &menu;
+    auto& menuController = menu.Add<MainMenuController>();
+    kit::Text(menu, "Title", look.title, {0, 3.2f}, 0.7f, true, kit::kBarOrder);
+    kit::ButtonWithLabel(
+        menu, "ButtonPlay", "PLAY", {0, 0.2f}, {3, 1}, [&c] { c.Play(); }, kit::kBarOrder);
+    Switch(
+        menu, "buttonSoundOn", "buttonSoundOff", "Sound on", "Sound off", {-1.3f, -1.1f},
+        {2.3f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn, c.buttonSoundOff,
+        kit::kBarOrder);
+    Switch(
+        menu, "buttonLightOn", "buttonLightOff", "Light", "Dark", {1.3f, -1.1f}, {2.3f, 0.75f},
+        [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff, kit::kBarOrder);
+    kit::ButtonWithLabel(
+        menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.3f, 0.75f}, [&c] { c.Rate(); },
+        kit::kBarOrder, kPalette.quiet, kPalette.text);
+    kit::ButtonWithLabel(
+        menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.3f, 0.75f},
+        [&c] { c.GetMoreGame(); }, kit::kBarOrder, kPalette.quiet, kPalette.text);
+    bool toTesra = look.otherGameIsTesra;
+    kit::ButtonWithLabel(
+        menu, "ButtonOtherGame", look.otherGameLabel, {0, -3.1f}, {4.9f, 0.75f},
+        [&menuController, toTesra] {
+            toTesra ? menuController.LoadTesraGame() : menuController.LoadTetrisGame();
+        },
+        kit::kBarOrder, kPalette.quiet, kPalette.text);
+
+    // Best score on the menu: the number is the first text, so the flow writes it.
+    SceneObject& best = kit::Object(canvas, "scoreMainMenu", {0, 1.7f});
+    c.scoreMainMenu = &best;
+    kit::Text(best, "scoreMainMenuValue", "0", {0, -0.25f}, 0.5f, true, kit::kBarOrder);
+    kit::Text(best, "scoreMainMenuLabel", "BEST", {0, 0.25f}, 0.28f, false, kit::kBarOrder);
+
+    // In-game bar.
+    SceneObject& bar = kit::Object(canvas, "panelIngame", {0, 4.45f});
+    c.panelIngame = &bar;
+    c.buttonPause = &kit::ButtonWithLabel(
+        bar, "ButtonPause", "II", {-2.2f, 0}, {0.8f, 0.7f}, [&c] { c.Pause(); }, kit::kBarOrder);
+    Switch(
+        bar, "buttonSoundOnInGame", "buttonSOundOffInGame", "Snd", "Snd", {1.2f, 0}, {0.9f, 0.7f},
+        [&c] { c.ChangeSound(); }, c.buttonSoundOnInGame, c.buttonSOundOffInGame, kit::kBarOrder);
+    Switch(
+        bar, "buttonLightOnIngame", "buttonLightOffIngame", "Lt", "Dk", {2.2f, 0}, {0.9f, 0.7f},
+        [&c] { c.ChangeLight(); }, c.buttonLightOnIngame, c.buttonLightOffIngame, kit::kBarOrder);
+    bar.SetActive(false);
+
+    auto restart = [&c, hooks] {
+        c.Restart();
+        if (hooks->restart) hooks->restart();
+    };
+
+    // Pause.
+    SceneObject& pause = kit::Panel(canvas, "panelPause", {4.6f, 5});
+    c.panelPause = &pause;
+    kit::Text(pause, "PauseTitle", "Paused", {0, 1.7f}, 0.55f, true);
+    kit::ButtonWithLabel(pause, "ButtonResume", "Resume", {0, 0.6f}, {3, 0.8f},
+                         [&c] { c.Resume(); });
+    kit::ButtonWithLabel(pause, "ButtonRestart", "Restart", {0, -0.4f}, {3, 0.8f}, restart);
+    kit::ButtonWithLabel(
+        pause, "ButtonHome", "Menu", {0, -1.4f}, {3, 0.8f}, [&c] { c.ReturnToMainMenu(); },
+        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+
+    // Continue offer.
+    SceneObject& offer = kit::Panel(canvas, "panelContinue", {4.6f, 5});
+    c.panelContinue = &offer;
+    kit::Text(offer, "ContinueTitle", "Continue?", {0, 1.7f}, 0.55f, true);
+    kit::Text(offer, "ContinueText", "Watch a video to keep this game", {0, 0.9f}, 0.28f);
+    kit::ButtonWithLabel(offer, "ButtonContinue", "Watch video", {0, -0.2f}, {3, 0.8f}, [hooks] {
+        if (hooks->continueWithAds) hooks->continueWithAds();
+    });
+    kit::ButtonWithLabel(
+        offer, "ButtonNoThanks", "No thanks", {0, -1.3f}, {3, 0.8f}, [&c] { c.ShowGameOver(); },
+        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+
+    // End of game.
+    SceneObject& end = kit::Panel(canvas, "panelEndGame", {4.6f, 5.4f});
+    c.panelEndGame = &end;
+    kit::Text(end, "EndTitle", "Game Over", {0, 2}, 0.55f, true);
+    kit::Text(end, "EndScoreLabel", "SCORE", {0, 1.2f}, 0.28f);
+    c.scoreGameOver = &kit::Text(end, "scoreGameOver", "0", {0, 0.6f}, 0.6f, true);
+    kit::ButtonWithLabel(end, "ButtonRestart", "Play again", {0, -0.6f}, {3, 0.8f}, restart);
+    kit::ButtonWithLabel(
+        end, "ButtonHome", "Menu", {0, -1.6f}, {3, 0.8f}, [&c] { c.ReturnToMainMenu(); },
+        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+
+    BuildDemo(canvas, c, look);
+    return scene;
+}

@@ -1,0 +1,329 @@
+// Loads finish after the load time of the settings, on real time; every event is delivered at
+// the input step of a frame, never from inside a call of the ad service.
+#include "platform/desktop/BuiltInAdNetwork.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
+#include "platform/Engine.h"
+#include "platform/StateReporter.h"
+
+using State = BuiltInAdNetwork::State;
+
+class BuiltInAdNetwork::Banner : public BannerView {
+  public:
+    explicit Banner(BuiltInAdNetwork& n) : network(n) {}
+    void LoadAd(const AdRequest&) override {
+        if (destroyed || state != State::None) return;
+        state = State::Loading;
+        // The banner stays alive until its load has reported, even if it is replaced.
+        network.After(network.settings_.loadSeconds, [this, self = network.banner_] {
+            if (destroyed) return;
+            if (!network.settings_.fill) {
+                state = State::None;
+                OnAdFailedToLoad("No fill");
+                return;
+            }
+            state = wantShown ? State::Shown : State::Hidden;
+            network.Refresh();
+            OnAdLoaded();
+        });
+    }
+    void Show() override {
+        wantShown = true;
+        if (state == State::Hidden) state = State::Shown;
+        network.Refresh();
+    }
+    void Hide() override {
+        wantShown = false;
+        if (state == State::Shown) state = State::Hidden;
+        network.Refresh();
+    }
+    void Destroy() override {
+        destroyed = true;
+        state = State::None;
+        network.Refresh();
+    }
+    BuiltInAdNetwork& network;
+    State state = State::None;
+    bool wantShown = true;
+    bool destroyed = false;
+};
+
+class BuiltInAdNetwork::Interstitial : public InterstitialAd {
+  public:
+    explicit Interstitial(BuiltInAdNetwork& n) : network(n) {}
+    void LoadAd(const AdRequest&) override {
+        if (destroyed || state != State::None) return;
+        state = State::Loading;
+        network.After(network.settings_.loadSeconds, [this, self = network.Own(this)] {
+            if (destroyed) return;
+            if (!network.settings_.fill) {
+                state = State::None;
+                OnAdFailedToLoad("No fill");
+                return;
+            }
+            state = State::Loaded;
+            OnAdLoaded();
+        });
+    }
+    bool IsLoaded() const override { return !destroyed && state == State::Loaded; }
+    void Show() override {
+        if (!IsLoaded() || network.screen_->activeSelf()) return;
+        state = State::Shown;
+        network.showingInterstitial_ = network.Own(this);
+        network.ShowScreen(network.promotion_(), false);
+        network.Post([this, self = network.showingInterstitial_] { OnAdOpening(); });
+    }
+    void Destroy() override { destroyed = true; }
+    BuiltInAdNetwork& network;
+    State state = State::None;
+    bool destroyed = false;
+};
+
+class BuiltInAdNetwork::Video : public RewardBasedVideoAd {
+  public:
+    explicit Video(BuiltInAdNetwork& n) : network(n) {}
+    void LoadAd(const AdRequest&, const std::string&) override {
+        if (state != State::None) return;  // already loading, loaded or playing
+        state = State::Loading;
+        network.After(network.settings_.loadSeconds, [this] {
+            if (!network.settings_.fill) {
+                state = State::None;
+                OnAdFailedToLoad("No fill");
+                return;
+            }
+            state = State::Loaded;
+            OnAdLoaded();
+        });
+    }
+    bool IsLoaded() const override { return state == State::Loaded; }
+    void Show() override {
+        if (!IsLoaded() || network.screen_->activeSelf()) return;
+        state = State::Shown;
+        network.rewarded_ = false;
+        network.videoEnds_ =
+            network.engine_.realtimeSinceStartup() + network.settings_.videoSeconds;
+        network.ShowScreen(network.promotion_(), true);
+        network.Post([this] {
+            OnAdOpening();
+            OnAdStarted();
+        });
+    }
+    BuiltInAdNetwork& network;
+    State state = State::None;
+};
+
+namespace {
+
+// Puts the network's state into the headless dump.
+class AdsReporter : public Behaviour, public StateReporter {
+  public:
+    explicit AdsReporter(const BuiltInAdNetwork& n) : network(n) {}
+    void Report(nlohmann::json& state) const override {
+        state["ads"] = {{"banner", network.BannerState()},
+                        {"interstitial", network.InterstitialState()},
+                        {"rewarded", network.RewardedState()}};
+    }
+    const BuiltInAdNetwork& network;
+};
+
+constexpr int kOverlayOrder = 1000;
+
+}  // namespace
+
+BuiltInAdNetwork::BuiltInAdNetwork(Engine& engine, Settings settings,
+                                   std::function<std::string()> promotion)
+    : engine_(engine), settings_(settings), promotion_(std::move(promotion)) {
+    video_ = std::make_unique<Video>(*this);
+    Overlay();
+    engine_.AddPump([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) Pump();
+    });
+}
+
+BuiltInAdNetwork::~BuiltInAdNetwork() = default;
+
+std::string BuiltInAdNetwork::Name(State s) {
+    switch (s) {
+        case State::Loading:
+            return "loading";
+        case State::Loaded:
+            return "loaded";
+        case State::Shown:
+            return "shown";
+        case State::Hidden:
+            return "hidden";
+        case State::None:
+            break;
+    }
+    return "none";
+}
+
+std::string BuiltInAdNetwork::BannerState() const {
+    return banner_ && !banner_->destroyed ? Name(banner_->state) : "none";
+}
+
+std::string BuiltInAdNetwork::InterstitialState() const {
+    if (showingInterstitial_) return "shown";
+    return interstitial_ && !interstitial_->destroyed ? Name(interstitial_->state) : "none";
+}
+
+std::string BuiltInAdNetwork::RewardedState() const {
+    return Name(video_->state);
+}
+
+std::shared_ptr<BannerView> BuiltInAdNetwork::CreateBanner(const std::string&, AdSize, AdPosition) {
+    banner_ = std::make_shared<Banner>(*this);
+    return banner_;
+}
+
+std::shared_ptr<InterstitialAd> BuiltInAdNetwork::CreateInterstitial(const std::string&) {
+    interstitial_ = std::make_shared<Interstitial>(*this);
+    interstitials_.push_back(interstitial_);
+    return interstitial_;
+}
+
+RewardBasedVideoAd& BuiltInAdNetwork::RewardBasedVideo() {
+    return *video_;
+}
+
+std::shared_ptr<BuiltInAdNetwork::Interstitial> BuiltInAdNetwork::Own(Interstitial* ad) {
+    for (auto& i : interstitials_)
+        if (i.get() == ad) return i;
+    return nullptr;
+}
+
+bool BuiltInAdNetwork::Configure(const std::string& key, const std::string& value) {
+    char* end = nullptr;
+    double number = std::strtod(value.c_str(), &end);
+    bool isNumber = !value.empty() && *end == '\0' && std::isfinite(number);
+    if (key == "fill" && (value == "0" || value == "1")) {
+        settings_.fill = value == "1";
+        return true;
+    }
+    if (key == "load-seconds" && isNumber && number >= 0) {
+        settings_.loadSeconds = number;
+        return true;
+    }
+    return false;
+}
+
+void BuiltInAdNetwork::After(double seconds, std::function<void()> then) {
+    timers_.push_back({engine_.realtimeSinceStartup() + seconds, std::move(then)});
+}
+
+void BuiltInAdNetwork::Pump() {
+    double now = engine_.realtimeSinceStartup();
+    std::vector<std::function<void()>> due;
+    std::erase_if(timers_, [&](Timer& t) {
+        if (t.due > now + 1e-9) return false;
+        due.push_back(std::move(t.then));
+        return true;
+    });
+    auto events = std::exchange(queue_, {});
+    for (auto& e : events)
+        e();
+    for (auto& d : due)
+        d();
+    if (video_->state == State::Shown) {
+        double left = videoEnds_ - now;
+        if (left <= 1e-9 && !rewarded_) {
+            rewarded_ = true;
+            countdown_->text = "Reward earned! Close to continue";
+            video_->OnAdRewarded(Reward{"continue", 1});
+        } else if (!rewarded_) {
+            countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
+        }
+    }
+    // Ads no longer loading or showing are let go; the rest stay alive for their events.
+    std::erase_if(interstitials_, [&](const std::shared_ptr<Interstitial>& i) {
+        return i != interstitial_ && i != showingInterstitial_ &&
+               (i->destroyed || i->state != State::Loading);
+    });
+}
+
+SceneObject& BuiltInAdNetwork::Overlay() {
+    if (overlay_) return *overlay_;
+    overlay_ = &engine_.CreateObject("AdOverlay");
+    engine_.KeepAcrossScenes(*overlay_);
+    overlay_->Add<AdsReporter>(*this);
+
+    bannerStrip_ = &overlay_->AddChild("AdBanner");
+    bannerStrip_->localPosition = {0, -4.6f, 0};
+    auto& strip = bannerStrip_->Add<UIImage>();
+    strip.size = {20, 0.8f};
+    strip.color = {0.12f, 0.16f, 0.28f, 1};
+    strip.order = kOverlayOrder;
+    strip.blocksPointer = true;
+    auto& stripText = bannerStrip_->Add<UIText>();
+    stripText.order = kOverlayOrder + 1;
+    stripText.size = 0.3f;
+    stripText.color = {1, 1, 1, 1};
+    bannerStrip_->SetActive(false);
+
+    screen_ = &overlay_->AddChild("AdScreen");
+    auto& backdrop = screen_->Add<UIImage>();
+    backdrop.size = {20, 20};
+    backdrop.color = {0.08f, 0.1f, 0.2f, 0.97f};
+    backdrop.order = kOverlayOrder + 10;
+    backdrop.blocksPointer = true;
+    SceneObject& title = screen_->AddChild("AdTitle");
+    title.localPosition = {0, 1.5f, 0};
+    screenTitle_ = &title.Add<UIText>();
+    screenTitle_->size = 0.45f;
+    screenTitle_->bold = true;
+    screenTitle_->color = {1, 1, 1, 1};
+    screenTitle_->order = kOverlayOrder + 11;
+    SceneObject& count = screen_->AddChild("AdCountdown");
+    count.localPosition = {0, 0, 0};
+    countdown_ = &count.Add<UIText>();
+    countdown_->size = 0.35f;
+    countdown_->color = {0.85f, 0.9f, 1, 1};
+    countdown_->order = kOverlayOrder + 11;
+    SceneObject& close = screen_->AddChild("AdClose");
+    close.localPosition = {0, -2.5f, 0};
+    auto& closeImage = close.Add<UIImage>();
+    closeImage.sprite.name = "panel";
+    closeImage.size = {2.4f, 0.8f};
+    closeImage.color = {0.95f, 0.95f, 0.95f, 1};
+    closeImage.order = kOverlayOrder + 12;
+    auto& closeButton = close.Add<Button>();
+    closeButton.size = {2.4f, 0.8f};
+    closeButton.order = kOverlayOrder + 12;
+    closeButton.AddListener([this] { CloseClicked(); });
+    auto& closeText = close.Add<UIText>();
+    closeText.text = "Close";
+    closeText.order = kOverlayOrder + 13;
+    closeText.size = 0.35f;
+    screen_->SetActive(false);
+    return *overlay_;
+}
+
+void BuiltInAdNetwork::Refresh() {
+    bool shown = banner_ && !banner_->destroyed && banner_->state == State::Shown;
+    if (shown) bannerStrip_->Get<UIText>()->text = promotion_();
+    bannerStrip_->SetActive(shown);
+}
+
+void BuiltInAdNetwork::ShowScreen(const std::string& title, bool countdown) {
+    screenTitle_->text = title;
+    countdown_->text =
+        countdown
+            ? "Reward in " + std::to_string(static_cast<int>(std::ceil(settings_.videoSeconds)))
+            : "Tap Close to go back to your game";
+    screen_->SetActive(true);
+}
+
+void BuiltInAdNetwork::CloseClicked() {
+    screen_->SetActive(false);
+    if (auto shown = std::exchange(showingInterstitial_, nullptr)) {
+        shown->state = State::None;
+        Post([shown] { shown->OnAdClosed(); });
+    } else if (video_->state == State::Shown) {
+        video_->state = State::None;
+        Post([this] { video_->OnAdClosed(); });
+    }
+}

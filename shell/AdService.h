@@ -1,0 +1,19 @@
+// What the screen flow needs of the ad service. The app points `Locate` at the real service;
+// until then a null service answers, which shows nothing and has no video ready.
+#pragma once
+
+class AdService {
+  public:
+    virtual ~AdService() = default;
+    virtual void ShowBanner() = 0;
+    virtual void RequestInterstitialAds() = 0;
+    virtual void ShowInterstitialAds() = 0;
+    virtual void RequestRewardBasedVideo() = 0;
+    virtual bool isVideoRewardReady() = 0;
+
+    static AdService& Get() { return Locate ? *Locate() : Null(); }
+    static inline AdService* (*Locate)() = nullptr;
+
+  private:
+    static AdService& Null();
+};
