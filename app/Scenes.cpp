@@ -2,6 +2,8 @@
 #include "app/Scenes.h"
 
 #include "app/ShellScene.h"
+#include "app/TesraScene.h"
+#include "app/TetrisScene.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -25,6 +27,12 @@ const ShellLook kTesraLook{
 }  // namespace
 
 void RegisterScenes(Engine& engine, const Settings&) {
-    engine.RegisterScene("TetrisGame", [](Engine& e) { BuildShell(e, kTetrisLook); });
-    engine.RegisterScene("TesraGame", [](Engine& e) { BuildShell(e, kTesraLook); });
+    engine.RegisterScene("TetrisGame", [](Engine& e) {
+        ShellScene shell = BuildShell(e, kTetrisLook);
+        BuildTetrisBoard(e, shell);
+    });
+    engine.RegisterScene("TesraGame", [](Engine& e) {
+        ShellScene shell = BuildShell(e, kTesraLook);
+        BuildTesraBoard(e, shell);
+    });
 }
