@@ -60,6 +60,10 @@ bool IsKeyName(const std::string& k) {
 
 }  // namespace
 
+int64_t HeadlessDriver::WallClockAt(double gameTime) {
+    return kWallClockStartMs + std::llround(gameTime * 1000.0);
+}
+
 HeadlessDriver::HeadlessDriver(Engine& engine, std::ostream& out, std::ostream& err, AdsCommand ads)
     : engine_(engine), out_(out), err_(err), ads_(std::move(ads)) {
     engine_.SetWallClock(kWallClockStartMs);
@@ -68,8 +72,7 @@ HeadlessDriver::HeadlessDriver(Engine& engine, std::ostream& out, std::ostream& 
 int HeadlessDriver::Run(std::istream& script) {
     std::string line;
     while (!finished_ && std::getline(script, line)) {
-        ++lineNumber_;
-        if (!Execute(line)) {
+        if (!RunLine(line)) {
             err_ << "line " << lineNumber_ << ": " << error_ << "\n";
             err_.flush();
             return 2;
@@ -78,6 +81,11 @@ int HeadlessDriver::Run(std::istream& script) {
     }
     if (!finished_) Execute("quit");
     return status_;
+}
+
+bool HeadlessDriver::RunLine(const std::string& line) {
+    ++lineNumber_;
+    return Execute(line);
 }
 
 bool HeadlessDriver::Fail(const std::string& message) {
@@ -165,9 +173,8 @@ bool HeadlessDriver::Execute(const std::string& line) {
 
 void HeadlessDriver::RunFrames(long count) {
     for (long i = 0; i < count; ++i) {
-        int64_t wall = HeadlessDriver::kWallClockStartMs +
-                       std::llround((engine_.preciseTime() + kFrameTime) * 1000.0);
-        engine_.RunFrame(next_, kFrameTime, wall);
+        engine_.RunFrame(next_, kFrameTime, WallClockAt(engine_.preciseTime() + kFrameTime));
+        if (frameHook_) frameHook_();
         std::vector<std::string> failed = engine_.TakeFailedClicks();
         if (!failed.empty()) {
             long at = clickLines_.empty() ? lineNumber_ : clickLines_.front();

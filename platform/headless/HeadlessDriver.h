@@ -20,9 +20,17 @@ class HeadlessDriver {
     static constexpr double kFrameTime = 1.0 / 60.0;
     static constexpr int64_t kWallClockStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
 
+    // The virtual wall clock when the game clock reads `gameTime`.
+    static int64_t WallClockAt(double gameTime);
+
     HeadlessDriver(Engine& engine, std::ostream& out, std::ostream& err, AdsCommand ads);
+    // Called after every frame the script runs; a backend with a window draws there.
+    void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
     // Carries out the script line by line; returns the exit status.
     int Run(std::istream& script);
+    // One line, for drivers that feed lines themselves; false when it is malformed.
+    bool RunLine(const std::string& line);
+    const std::string& error() const { return error_; }
     nlohmann::json Dump() const;
 
   private:
@@ -35,6 +43,7 @@ class HeadlessDriver {
     std::ostream& out_;
     std::ostream& err_;
     AdsCommand ads_;
+    std::function<void()> frameHook_;
     FrameInput next_;
     std::vector<long> clickLines_;
     long lineNumber_ = 0;
