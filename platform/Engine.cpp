@@ -28,7 +28,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 Engine::Engine(PreferenceStore& preferences, Log& engineLog, uint64_t seed)
     : random(seed), pool(*this), log(engineLog), prefs(preferences) {
-    assert(current == nullptr && "one engine at a time");
+    previous_ = current;  // a test may run an engine inside another; the newest is current
     current = this;
 }
 
@@ -36,7 +36,7 @@ Engine::~Engine() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
-    current = nullptr;
+    current = previous_;
 }
 
 Engine& Engine::Current() {

@@ -137,6 +137,7 @@ class Engine {
     void CollectGarbage();
     void UnloadScene();
 
+    Engine* previous_ = nullptr;
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -162,7 +162,7 @@ TEST_F(ShellTest, AutoVisibleHidesAfterItsTimeAndRearms) {
     auto& a = gone.Add<AutoVisible>();
     a.isAutoDestroy = true;
     world.Frames(2);
-    EXPECT_TRUE(gone.IsDestroyed() || engine.FindObject("gone") == nullptr);
+    EXPECT_EQ(engine.FindObject("gone"), nullptr);
 }
 
 TEST_F(ShellTest, PooledObjectGoesBackExactlyOnce) {
