@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
-#include "shell/DataManager.h"
+#include "platform/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -24,23 +24,20 @@ BENCHMARK(BM_FrameOf300Behaviours);
 
 void BM_FlushOfTheFullKeyTable(benchmark::State& state) {
     TestWorld world;
-    std::string board(299, '0');
+    PreferenceStore& store = *world.prefs;
+    const std::string board(299, '0');
     int n = 0;
     for (auto _ : state) {
-        ++n;
-        DataManager::IsShowDemo(true);
-        DataManager::IsSoundOn(true);
-        DataManager::IsLightOn(true);
-        DataManager::CanContinue(true);
-        DataManager::ShowCross(1);
-        DataManager::BoardData(board);
-        DataManager::AppPromotionData("[]");
-        world.prefs->SetString("level", "1,2,3,4\n0,0,0,0\n0,0,0,0\n0,0,0,0");
-        DataManager::HScore(n);
         state.PauseTiming();
-        DataManager::isRemoveAds(false);  // all written; time one flush below
+        ++n;
+        for (const char* key : {"SHOWDEMO", "REMOVEADS", "SOUND", "LIGHT", "CONTINUE", "SCORE",
+                                "HSCORE", "SHOW_CROSS"})
+            store.SetInt(key, n);
+        store.SetString("BOARD", board);
+        store.SetString("APP_PROMOTION", "[]");
+        store.SetString("level", "1,2,3,4\n0,0,0,0\n0,0,0,0\n0,0,0,0");
         state.ResumeTiming();
-        DataManager::Score(n);
+        store.Flush();
     }
 }
 BENCHMARK(BM_FlushOfTheFullKeyTable)->Unit(benchmark::kMicrosecond);
