@@ -1,5 +1,6 @@
 // Starts Puzzle Duo in a window, or headless driven by a script.
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -130,7 +131,14 @@ int main(int argc, char** argv) {
     Engine engine(prefs, log, seed);
     engine.SetScreenSize(opt.screenW, opt.screenH);
     AppServices services(engine, settings, dataDir, opt.headless);
-    RegisterScenes(engine, settings);
+    try {
+        RegisterScenes(engine, settings);
+    } catch (const std::exception& e) {
+        // Data built into the program is broken: name it and stop rather than play with it.
+        log.Write(std::string("Start-up failed: ") + e.what());
+        std::cerr << "puzzleduo: cannot start (see the line above)\n";
+        return 2;
+    }
     if (!engine.LoadScene(opt.scene)) {
         std::cerr << "puzzleduo: unknown scene '" << opt.scene << "'\n" << kUsage;
         return 2;
@@ -153,5 +161,6 @@ int main(int argc, char** argv) {
     sdl.scriptPath = opt.script;
     sdl.screenshotPath = opt.screenshot;
     sdl.seed = seed;
+    sdl.adsCommand = services.AdsCommand();
     return RunSdl(engine, sdl);
 }

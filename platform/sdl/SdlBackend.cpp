@@ -1,9 +1,180 @@
-// Placeholder until the window lands.
+// The desktop loop: read input, run the frame, draw, present, and sleep while nothing moves.
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/Engine.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
 
-int RunSdl(Engine& engine, const SdlOptions&) {
-    engine.Quit();
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRecorder.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kMaxFrameTime = 0.1;  // longer frames (a sleep, a stall) count as this
+constexpr double kMaxIdleSleep = 0.1;
+constexpr double kFrameTime = HeadlessDriver::kFrameTime;
+
+class SdlLibrary {
+  public:
+    SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~SdlLibrary() { SDL_Quit(); }
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
+// Points the engine at the sound output for as long as the backend runs.
+class AudioBinding {
+  public:
+    AudioBinding(Engine& engine, SdlAudio& audio) : engine_(engine) {
+        if (audio.open()) engine_.audio = &audio;
+    }
+    ~AudioBinding() { engine_.audio = nullptr; }
+    AudioBinding(const AudioBinding&) = delete;
+    AudioBinding& operator=(const AudioBinding&) = delete;
+
+  private:
+    Engine& engine_;
+};
+
+int Milliseconds(double seconds) {
+    return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+void UpdateScreenSize(Engine& engine, const SdlWindow& window) {
+    SDL_Point size = window.PixelSize();
+    engine.SetScreenSize(size.x, size.y);
+}
+
+int64_t SystemClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Live play. The loop knows nothing moves when the engine says the next change is some time
+// away (no tween, no held pointer, no sequence waiting on a condition or a frame end), the
+// drawing had no burst or pop under way, and no event came in: then it sleeps in
+// SDL_WaitEventTimeout until that time, at most 0.1 s, and an event wakes it at once.
+// While recording, every frame is 1/60 s of game time, as in the headless replay, so the loop
+// keeps to that pace instead of sleeping.
+int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlRecorder* recorder) {
+    SdlInput input(window);
+    Clock::time_point last = Clock::now(), deadline = last;
+    for (;;) {
+        bool arrived = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            arrived = true;
+            if (event.type == SDL_QUIT) {
+                if (recorder) recorder->Finish();
+                engine.Quit();
+                return 0;
+            }
+            // A recording keeps one screen size: the script has no way to say it changed.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+                !event.key.repeat && !recorder)
+                window.ToggleFullscreen();
+            input.Handle(event);
+        }
+        Clock::time_point now = Clock::now();
+        double dt =
+            recorder ? kFrameTime
+                     : std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameTime);
+        int64_t wall =
+            recorder ? HeadlessDriver::WallClockAt(engine.preciseTime() + dt) : SystemClockMs();
+        last = now;
+        FrameInput frame = input.TakeFrame();
+        if (recorder) recorder->Frame(frame);
+        UpdateScreenSize(engine, window);
+        engine.RunFrame(frame, dt, wall);
+        bool moving = renderer.Draw(engine);
+        window.Present();
+
+        double idle = engine.SecondsUntilNextChange();
+        if (!recorder && !arrived && !moving && idle > 0) {
+            SDL_WaitEventTimeout(nullptr, Milliseconds(std::min(idle, kMaxIdleSleep)));
+            deadline = Clock::now();
+        } else if (recorder || !window.vsync()) {
+            // 60 frames a second on average, aiming at fixed deadlines; events wait in the
+            // queue, so a stream of mouse motion cannot speed the frames up.
+            now = Clock::now();
+            deadline += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(kFrameTime));
+            if (deadline < now - std::chrono::milliseconds(100)) deadline = now;
+            double ahead = std::chrono::duration<double>(deadline - now).count();
+            if (ahead > 0) SDL_Delay(static_cast<Uint32>(Milliseconds(ahead)));
+        }
+    }
+}
+
+// A headless script played in the window; the script is the only input.
+int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer,
+               const SdlOptions& options) {
+    std::ifstream script(options.scriptPath);
+    if (!script) {
+        std::cerr << "puzzleduo: script " << options.scriptPath << " cannot be read\n";
+        return 2;
+    }
+    HeadlessDriver driver(engine, std::cout, std::cerr, options.adsCommand);
+    driver.SetFrameHook([&] {
+        // Window events are drained so the window stays responsive; they are not input here.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        renderer.Draw(engine);
+        window.Present();
+        UpdateScreenSize(engine, window);
+    });
+    int status = driver.Run(script);
+    if (status != 0 || options.screenshotPath.empty()) return status;
+    renderer.Draw(engine);
+    std::string error;
+    if (!window.SavePng(options.screenshotPath, error)) {
+        std::cerr << "puzzleduo: screenshot " << options.screenshotPath
+                  << " cannot be written: " << error << "\n";
+        return 1;
+    }
     return 0;
+}
+
+}  // namespace
+
+int RunSdl(Engine& engine, const SdlOptions& options) {
+    SdlLibrary sdl;
+    if (!sdl.ok()) {
+        engine.log.Write(std::string("The window couldn't open: ") + SDL_GetError());
+        return 1;
+    }
+    bool scripted = !options.scriptPath.empty();
+    bool recording = !scripted && !options.recordPath.empty();
+    std::string error;
+    auto window = SdlWindow::Open(options.width, options.height, !recording, error);
+    if (!window) {
+        engine.log.Write("The window couldn't open: " + error);
+        return 1;
+    }
+    UpdateScreenSize(engine, *window);
+    SdlRenderer renderer(window->renderer(), engine.log);
+    SdlAudio audio(engine.log);
+    AudioBinding binding(engine, audio);
+    if (scripted) return PlayScript(engine, *window, renderer, options);
+    if (!recording) return PlayLive(engine, *window, renderer, nullptr);
+    SdlRecorder recorder;
+    SDL_Point size = window->PixelSize();
+    if (!recorder.Open(options.recordPath, options.seed, size.x, size.y)) {
+        std::cerr << "puzzleduo: " << options.recordPath << " cannot be written\n";
+        return 2;
+    }
+    return PlayLive(engine, *window, renderer, &recorder);
 }

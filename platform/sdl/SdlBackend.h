@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/headless/HeadlessDriver.h"
+
 class Engine;
 
 struct SdlOptions {
@@ -13,6 +15,7 @@ struct SdlOptions {
     std::string scriptPath;      // play a headless script in the window instead of the player
     std::string screenshotPath;  // with a script: save the window as PNG after it
     uint64_t seed = 0;
+    HeadlessDriver::AdsCommand adsCommand;  // the script's `ads` lines
 };
 
 // Runs the window until it is closed; returns the exit status.

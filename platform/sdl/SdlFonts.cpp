@@ -1,0 +1,94 @@
+// Text rendering with SDL_ttf and fontconfig.
+// Colour is applied when drawing (texture modulation), so a fading or recoloured text reuses
+// its texture; the cache key is the text, its pixel size and its weight.
+#include "platform/sdl/SdlFonts.h"
+
+#include <algorithm>
+
+#include <fontconfig/fontconfig.h>
+
+#include "platform/Log.h"
+
+namespace {
+
+constexpr size_t kCacheSize = 256;
+constexpr int kReferencePoints = 64;
+constexpr int kMaxLineHeight = 512;  // a runaway scale must not ask for a giant surface
+
+// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
+std::string FindFontFile(FcConfig* config, const char* pattern) {
+    FcPattern* wanted = config ? FcNameParse(reinterpret_cast<const FcChar8*>(pattern)) : nullptr;
+    if (!wanted) return {};
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    std::string file;
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(wanted);
+    return file;
+}
+
+}  // namespace
+
+SdlFonts::SdlFonts(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), ttfReady_(TTF_Init() == 0) {
+    if (!ttfReady_) {
+        log.Write(std::string("Fonts couldn't start, texts are not drawn: ") + TTF_GetError());
+        return;
+    }
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    for (auto [face, pattern] : {std::pair{&regular_, "DejaVu Sans"}, {&bold_, "DejaVu Sans:bold"}})
+        OpenFace(*face, FindFontFile(config, pattern), pattern, log);
+    if (config) FcConfigDestroy(config);
+}
+
+SdlFonts::~SdlFonts() {
+    cache_.clear();
+    regular_.font.reset();
+    bold_.font.reset();
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlFonts::OpenFace(Face& face, const std::string& file, const char* pattern, Log& log) {
+    if (!file.empty()) face.font.reset(TTF_OpenFont(file.c_str(), kReferencePoints));
+    if (!face.font) {
+        log.Write(std::string("Font '") + pattern +
+                  "' couldn't be opened, its texts are not drawn");
+        return;
+    }
+    TTF_SetFontWrappedAlign(face.font.get(), TTF_WRAPPED_ALIGN_CENTER);
+    face.heightPerPoint = static_cast<float>(TTF_FontHeight(face.font.get())) / kReferencePoints;
+}
+
+SdlFonts::Text SdlFonts::Render(const std::string& text, int lineHeight, bool bold) {
+    Face& face = bold ? bold_ : regular_;
+    if (text.empty() || lineHeight < 1 || !face.font) return {nullptr, 0, 0};
+    lineHeight = std::min(lineHeight, kMaxLineHeight);
+    Key key{text, lineHeight, bold};
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUse = ++uses_;
+        return {it->second.texture.get(), it->second.width, it->second.height};
+    }
+    int points = std::max(1, static_cast<int>(lineHeight / face.heightPerPoint + 0.5f));
+    TTF_SetFontSize(face.font.get(), points);
+    // Wrapping width 0 breaks lines at newlines only.
+    SurfacePtr surface(
+        TTF_RenderUTF8_Blended_Wrapped(face.font.get(), text.c_str(), {255, 255, 255, 255}, 0));
+    if (!surface) return {nullptr, 0, 0};
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) return {nullptr, 0, 0};
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    if (cache_.size() >= kCacheSize)
+        cache_.erase(std::min_element(cache_.begin(), cache_.end(), [](auto& a, auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        }));
+    Entry& entry = cache_[key];
+    entry = {std::move(texture), surface->w, surface->h, ++uses_};
+    return {entry.texture.get(), entry.width, entry.height};
+}

@@ -1,0 +1,47 @@
+// Texts rendered with the fonts fontconfig finds, kept as textures in a bounded cache.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/sdl/SdlHandles.h"
+
+class Log;
+
+class SdlFonts {
+  public:
+    struct Text {
+        SDL_Texture* texture;  // white on transparent, lines centred
+        int width, height;
+    };
+
+    SdlFonts(SDL_Renderer* renderer, Log& log);
+    ~SdlFonts();
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    // The text with lines `lineHeight` pixels apart; a null texture when nothing can be drawn.
+    Text Render(const std::string& text, int lineHeight, bool bold);
+
+  private:
+    struct Face {
+        FontPtr font;
+        float heightPerPoint = 1;  // line height in pixels per point of size
+    };
+    struct Entry {
+        TexturePtr texture;
+        int width, height;
+        uint64_t lastUse;
+    };
+    using Key = std::tuple<std::string, int, bool>;
+
+    void OpenFace(Face& face, const std::string& file, const char* pattern, Log& log);
+
+    SDL_Renderer* renderer_;
+    bool ttfReady_;
+    Face regular_, bold_;
+    std::map<Key, Entry> cache_;
+    uint64_t uses_ = 0;
+};

@@ -1,0 +1,217 @@
+// Scene drawing.
+// Drawing order: by `order`, then hierarchy order (scene roots, then the roots kept across
+// scenes; a parent before its children), later on top. World y points up, SDL's y down.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
+#include "platform/Engine.h"
+
+namespace {
+
+constexpr double kPopSeconds = 0.15;
+constexpr float kPopFrom = 0.9f;
+// Bursts have no order of their own: they fly over the world and under the interface layer.
+constexpr int kBurstOrder = 99;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+// A fixed number in [0, 1) per particle index, so a burst looks the same every frame.
+float Jitter(uint32_t n) {
+    n = (n ^ 61) ^ (n >> 16);
+    n *= 9;
+    n ^= n >> 4;
+    n *= 0x27d4eb2d;
+    n ^= n >> 15;
+    return static_cast<float>(n & 0xffffff) / 16777216.f;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), shapes_(renderer), pictures_(renderer), fonts_(renderer, log) {}
+
+bool SdlRenderer::Draw(const Engine& engine) {
+    const Camera* camera = engine.mainCamera();
+    Color back = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), 255);
+    SDL_RenderClear(renderer_);
+    pictures_.Prune();
+    moving_ = false;
+    if (!camera || camera->orthographicSize <= 0) return false;
+    items_.clear();
+    engine.ForEachRoot([&](SceneObject& root) { Collect(root, {}, engine.preciseTime()); });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
+    float height = static_cast<float>(engine.screenHeight());
+    View view{*camera, height, height / (2 * camera->orthographicSize)};
+    for (const Item& item : items_)
+        std::visit([&](auto* drawable) { DrawOne(view, *drawable, item.pop); }, item.drawable);
+    return moving_;
+}
+
+void SdlRenderer::Collect(const SceneObject& object, Pop pop, double now) {
+    if (!object.activeInHierarchy()) return;
+    const auto* trigger = object.Get<AnimationTrigger>();
+    if (trigger && trigger->lastTrigger() == "Appear" &&
+        now - trigger->triggerTime() < kPopSeconds) {
+        float t = static_cast<float>((now - trigger->triggerTime()) / kPopSeconds);
+        float s = kPopFrom + (1 - kPopFrom) * (1 - (1 - t) * (1 - t));
+        // Scale about the object's position, inside any pop around it.
+        pop = {pop.offset + object.position().xy() * ((1 - s) * pop.scale), pop.scale * s};
+        moving_ = true;
+    }
+    for (const auto& owned : object.behaviours()) {
+        const Behaviour* b = owned.get();
+        if (auto* sprite = dynamic_cast<const SpriteRenderer*>(b)) {
+            items_.push_back({sprite->order, sprite, pop});
+        } else if (auto* image = dynamic_cast<const UIImage*>(b)) {
+            items_.push_back({image->order, image, pop});
+        } else if (auto* raw = dynamic_cast<const RawImage*>(b)) {
+            items_.push_back({raw->order, raw, pop});
+        } else if (auto* ui = dynamic_cast<const UIText*>(b)) {
+            items_.push_back({ui->order, ui, pop});
+        } else if (auto* mesh = dynamic_cast<const TextMesh*>(b)) {
+            items_.push_back({mesh->order, mesh, pop});
+        } else if (auto* burst = dynamic_cast<const ParticleBurst*>(b); burst && burst->IsAlive()) {
+            items_.push_back({kBurstOrder, burst, pop});
+            moving_ = true;
+        }
+    }
+    for (const auto& child : object.children())
+        Collect(*child, pop, now);
+}
+
+SDL_FRect SdlRenderer::Rect(const View& view, const SceneObject& object, Vec2 size, Pop pop) const {
+    Vec3 scale = object.lossyScale();
+    float k = view.pixelsPerUnit * pop.scale;
+    float w = std::abs(size.x * scale.x) * k, h = std::abs(size.y * scale.y) * k;
+    Vec2 c = view.camera.WorldToScreen(pop.Apply(object.position().xy()));
+    return {c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
+}
+
+void SdlRenderer::DrawOne(const View& view, const SpriteRenderer& s, Pop pop) {
+    float sliceSide = 0;
+    if (s.drawMode == DrawMode::Sliced) {
+        // The corner belongs to the sprite's natural size: it scales with the object, not with
+        // the drawn size.
+        Vec3 scale = s.object().lossyScale();
+        sliceSide = std::min(s.spriteSize.x, s.spriteSize.y) *
+                    std::min(std::abs(scale.x), std::abs(scale.y)) * view.pixelsPerUnit * pop.scale;
+    }
+    DrawSprite(s.sprite, Rect(view, s.object(), s.size, pop), s.color, sliceSide);
+}
+
+void SdlRenderer::DrawOne(const View& view, const UIImage& image, Pop pop) {
+    // Interface images keep round corners when stretched: the radius follows the shorter side.
+    SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    DrawSprite(image.sprite, rect, image.color, std::min(rect.w, rect.h));
+}
+
+void SdlRenderer::DrawOne(const View& view, const RawImage& image, Pop pop) {
+    SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    if (!image.texture)
+        DrawPlain(rect, image.color);
+    else if (SDL_Texture* t = pictures_.Texture(image.texture))
+        DrawTexture(t, rect, image.color);
+}
+
+void SdlRenderer::DrawOne(const View& view, const UIText& text, Pop pop) {
+    DrawText(view, text.object(), text.text, text.size, text.bold, text.color, pop);
+}
+
+void SdlRenderer::DrawOne(const View& view, const TextMesh& text, Pop pop) {
+    DrawText(view, text.object(), text.text, text.size, text.bold, text.color, pop);
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color color,
+                             float sliceSide) {
+    if (sprite.picture) {
+        if (SDL_Texture* t = pictures_.Texture(sprite.picture)) DrawTexture(t, rect, color);
+    } else if (const SdlShapes::Shape* shape = shapes_.Find(sprite.name)) {
+        if (sliceSide > 0) {
+            float corner = sliceSide * shape->cornerFraction;
+            DrawSliced(shape->ForRadius(corner), rect, corner, color);
+        } else {
+            float corner = shape->cornerFraction * std::max(rect.w, rect.h);
+            DrawTexture(shape->ForRadius(corner).texture.get(), rect, color);
+        }
+    } else {
+        DrawPlain(rect, color);
+    }
+}
+
+void SdlRenderer::DrawPlain(const SDL_FRect& rect, Color color) {
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color) {
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+}
+
+void SdlRenderer::DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
+                             Color color) {
+    corner = std::min({corner, rect.w / 2, rect.h / 2});
+    SDL_Texture* texture = level.texture.get();
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    const int src[4] = {0, level.radius, level.side - level.radius, level.side};
+    const float xs[4] = {rect.x, rect.x + corner, rect.x + rect.w - corner, rect.x + rect.w};
+    const float ys[4] = {rect.y, rect.y + corner, rect.y + rect.h - corner, rect.y + rect.h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect from{src[col], src[row], src[col + 1] - src[col], src[row + 1] - src[row]};
+            SDL_FRect to{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (to.w > 0 && to.h > 0) SDL_RenderCopyF(renderer_, texture, &from, &to);
+        }
+}
+
+void SdlRenderer::DrawText(const View& view, const SceneObject& object, const std::string& text,
+                           float size, bool bold, Color color, Pop pop) {
+    // Rendered at the pixel size it has at rest, so it is crisp at every window size; a pop
+    // only stretches that texture for a moment.
+    auto lineHeight =
+        static_cast<int>(std::lround(std::abs(size * object.lossyScale().y) * view.pixelsPerUnit));
+    SdlFonts::Text rendered = fonts_.Render(text, lineHeight, bold);
+    if (!rendered.texture) return;
+    Vec2 c = view.camera.WorldToScreen(pop.Apply(object.position().xy()));
+    float w = rendered.width * pop.scale, h = rendered.height * pop.scale;
+    SDL_FRect rect{c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
+    if (pop.scale == 1) rect.x = std::round(rect.x), rect.y = std::round(rect.y);
+    DrawTexture(rendered.texture, rect, color);
+}
+
+void SdlRenderer::DrawOne(const View& view, const ParticleBurst& burst, Pop pop) {
+    const SceneObject& object = burst.object();
+    float age = burst.Age(), t = std::clamp(age / burst.duration, 0.f, 1.f);
+    float scale = std::abs(object.lossyScale().x);
+    Color color = burst.startColor;
+    color.a *= 1 - t;
+    float side = burst.particleSize * scale * (1 - 0.5f * t) * view.pixelsPerUnit * pop.scale;
+    // Particles slow down as they fade out.
+    float travel = burst.speed * scale * age * (1 - 0.5f * t);
+    Vec2 origin = object.position().xy();
+    const SdlShapes::Shape* dot = shapes_.Find("circle");
+    SDL_Texture* dotTexture = dot ? dot->ForRadius(side / 2).texture.get() : nullptr;
+    for (int i = 0; i < burst.count; ++i) {
+        auto n = static_cast<uint32_t>(i);
+        float angle = 2 * std::numbers::pi_v<float> * (i + Jitter(2 * n)) / burst.count;
+        float distance = travel * (0.6f + 0.4f * Jitter(2 * n + 1));
+        Vec2 p = origin + Vec2{std::cos(angle), std::sin(angle)} * distance;
+        Vec2 s = view.camera.WorldToScreen(pop.Apply(p));
+        SDL_FRect rect{s.x - side / 2, view.screenHeight - s.y - side / 2, side, side};
+        if (dotTexture)
+            DrawTexture(dotTexture, rect, color);
+        else
+            DrawPlain(rect, color);
+    }
+}

@@ -1,0 +1,76 @@
+// Draws the active scene tree through the main camera: sprites, images, texts and bursts.
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Picture.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlPictures.h"
+#include "platform/sdl/SdlShapes.h"
+
+class Camera;
+class Engine;
+class Log;
+class ParticleBurst;
+class RawImage;
+class SceneObject;
+class SpriteRenderer;
+class TextMesh;
+class UIImage;
+class UIText;
+
+class SdlRenderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, Log& log);
+    // Draws a frame without presenting it; true while something on screen moves by itself
+    // (a particle burst or an appearing pop), so the loop must not sleep.
+    bool Draw(const Engine& engine);
+
+  private:
+    // The "Appear" pop of the subtrees around a drawable: world point p goes to offset + p * scale.
+    struct Pop {
+        Vec2 offset;
+        float scale = 1;
+        Vec2 Apply(Vec2 p) const { return offset + p * scale; }
+    };
+    using Drawable = std::variant<const SpriteRenderer*, const UIImage*, const RawImage*,
+                                  const UIText*, const TextMesh*, const ParticleBurst*>;
+    struct Item {
+        int order;
+        Drawable drawable;
+        Pop pop;
+    };
+    // What one frame draws with: the camera and its scale in pixels per world unit.
+    struct View {
+        const Camera& camera;
+        float screenHeight;
+        float pixelsPerUnit;
+    };
+
+    void Collect(const SceneObject& object, Pop pop, double now);
+    SDL_FRect Rect(const View& view, const SceneObject& object, Vec2 size, Pop pop) const;
+    void DrawOne(const View& view, const SpriteRenderer& sprite, Pop pop);
+    void DrawOne(const View& view, const UIImage& image, Pop pop);
+    void DrawOne(const View& view, const RawImage& image, Pop pop);
+    void DrawOne(const View& view, const UIText& text, Pop pop);
+    void DrawOne(const View& view, const TextMesh& text, Pop pop);
+    void DrawOne(const View& view, const ParticleBurst& burst, Pop pop);
+    // `sliceSide`: the pixels a shape's whole side stands for when 9-sliced; 0 stretches it.
+    void DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color color, float sliceSide);
+    void DrawPlain(const SDL_FRect& rect, Color color);
+    void DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color);
+    // 9-slice: the corners keep `corner` pixels whatever the size.
+    void DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
+                    Color color);
+    void DrawText(const View& view, const SceneObject& object, const std::string& text, float size,
+                  bool bold, Color color, Pop pop);
+
+    SDL_Renderer* renderer_;
+    SdlShapes shapes_;
+    SdlPictures pictures_;
+    SdlFonts fonts_;
+    std::vector<Item> items_;  // kept between frames to reuse the storage
+    bool moving_ = false;
+};
