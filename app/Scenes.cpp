@@ -1,6 +1,8 @@
 // Scene assembly: what an editor would keep in scene files.
 #include "app/Scenes.h"
 
+#include <memory>
+
 #include "app/ShellScene.h"
 #include "app/TesraScene.h"
 #include "app/TetrisScene.h"
@@ -27,9 +29,11 @@ const ShellLook kTesraLook{
 }  // namespace
 
 void RegisterScenes(Engine& engine, const Settings&) {
-    engine.RegisterScene("TetrisGame", [](Engine& e) {
+    // Read once at start-up, so a broken play list stops the app before anything is shown.
+    auto playList = std::make_shared<const BP_BlockPatterns>(LoadTetrisPlayList());
+    engine.RegisterScene("TetrisGame", [playList](Engine& e) {
         ShellScene shell = BuildShell(e, kTetrisLook);
-        BuildTetrisBoard(e, shell);
+        BuildTetrisBoard(e, shell, *playList);
     });
     engine.RegisterScene("TesraGame", [](Engine& e) {
         ShellScene shell = BuildShell(e, kTesraLook);

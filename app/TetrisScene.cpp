@@ -1,6 +1,147 @@
-// Scene data of the block puzzle board.
+// Scene data of the block puzzle board: templates, colours, sounds, tray places and texts.
 #include "app/TetrisScene.h"
 
-#include "app/ShellScene.h"
+#include <string>
 
-void BuildTetrisBoard(Engine&, ShellScene&) {}
+#include "app/BlockPatternsText.h"
+#include "app/SceneKit.h"
+#include "app/ShellScene.h"
+#include "blockpuzzle/BP_BlockCellController.h"
+#include "blockpuzzle/BP_BlockController.h"
+#include "blockpuzzle/BP_BlockShape.h"
+#include "blockpuzzle/BP_BoardCellController.h"
+#include "blockpuzzle/BP_GameController.h"
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
+#include "platform/Engine.h"
+#include "shell/AutoVisible.h"
+#include "shell/BaseObject.h"
+#include "shell/SceneController.h"
+
+namespace {
+
+// Mid-tone colours: each stands out on the light (0.96, 0.95, 0.92) and the dark
+// (0.11, 0.12, 0.16) background alike.
+const std::vector<Color> kPieceColors = {
+    {0.91f, 0.33f, 0.35f, 1},  // coral
+    {0.90f, 0.47f, 0.12f, 1},  // orange
+    {0.30f, 0.68f, 0.36f, 1},  // green
+    {0.12f, 0.62f, 0.68f, 1},  // teal
+    {0.27f, 0.47f, 0.90f, 1},  // blue
+    {0.58f, 0.38f, 0.85f, 1},  // violet
+    {0.85f, 0.33f, 0.60f, 1},  // pink
+};
+// Translucent slate: a light grid on the light background, a dark one on the dark.
+const Color kBoardColor{0.46f, 0.51f, 0.62f, 0.22f};
+const Color kDropColor{0.46f, 0.51f, 0.62f, 0.6f};
+const Color kScoreColor{0.46f, 0.51f, 0.62f, 1};
+
+constexpr float kTrayY = -3.35f;
+constexpr float kTrayX = 1.85f;
+constexpr float kTrayCellSize = 0.26f;
+constexpr float kBurstSeconds = 0.5f;
+constexpr int kCellOrder = kit::kBoardOrder;
+constexpr int kPieceOrder = kit::kBoardOrder + 2;
+
+SpriteRenderer& CellSprite(SceneObject& o, int order) {
+    auto& sprite = o.Add<SpriteRenderer>();
+    sprite.sprite.name = "cell";
+    sprite.order = order;
+    return sprite;
+}
+
+void Pooled(SceneObject& o, const std::string& pool) {
+    o.Add<BaseObject>().poolName = pool;
+}
+
+Prefab BoardCell() {
+    return {"Cell", [](SceneObject& o) {
+                CellSprite(o, kCellOrder);
+                o.Add<BP_BoardCellController>();
+                Pooled(o, "Cell");
+            }};
+}
+
+Prefab PieceCell() {
+    return {"BlockCell", [](SceneObject& o) {
+                CellSprite(o, kPieceOrder);
+                auto& pulse = o.Add<BP_BlockCellController>();
+                pulse.timeScaleUp = 0.08f;
+                pulse.timeScaleDown = 0.08f;
+                pulse.speedScaleUp = 1.5f;
+                pulse.speedScaleDown = 1.5f;
+                Pooled(o, "Block");
+            }};
+}
+
+Prefab Piece() {
+    return {"Block", [](SceneObject& o) {
+                auto& area = o.Add<TouchArea>();
+                auto& piece = o.Add<BP_BlockController>();
+                piece.cellTemplate = PieceCell();
+                piece.cellSize = kTrayCellSize;
+                piece.touchArea = &area;
+                Pooled(o, "Block");
+            }};
+}
+
+// A burst that hides itself when it is over, which puts it back in its pool.
+Prefab Effect() {
+    return {"Effect", [](SceneObject& o) {
+                auto& burst = o.Add<ParticleBurst>();
+                burst.duration = kBurstSeconds;
+                burst.count = 10;
+                burst.speed = 2.0f;
+                burst.particleSize = 0.12f;
+                o.Add<AutoVisible>().timeOut = kBurstSeconds;
+                Pooled(o, "Effect");
+            }};
+}
+
+UIText& ScoreText(SceneObject& parent, const std::string& name, const std::string& label, Vec2 at) {
+    kit::Text(parent, name + "Label", label, {at.x, at.y + 0.5f}, 0.24f, false, kit::kBarOrder)
+        .color = kScoreColor;
+    UIText& value = kit::Text(parent, name, "0", at, 0.5f, true, kit::kBarOrder);
+    value.color = kScoreColor;
+    return value;
+}
+
+}  // namespace
+
+BP_BlockPatterns LoadTetrisPlayList() {
+    try {
+        return BP_BlockPatterns::Load(std::string(kBlockPatternsText));
+    } catch (const BP_PatternError& e) {
+        throw BP_PatternError(std::string("block puzzle play list app/data/blockpatterns.txt: ") +
+                              e.what());
+    }
+}
+
+void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playList) {
+    SceneObject& panel = *shell.panelBoard;
+    auto& game = kit::Object(panel, "Board").Add<BP_GameController>();
+    game.blockPatterns = &playList;
+    game.blockController = Piece();
+    game.cellBoardTemplate = BoardCell();
+    game.effectScore = Effect();
+    game.blockPos = {Vec3{-kTrayX, kTrayY, 0}, Vec3{0, kTrayY, 0}, Vec3{kTrayX, kTrayY, 0}};
+    game.cellColors = kPieceColors;
+    game.boardColor = kBoardColor;
+    game.colorDrop = kDropColor;
+    game.soundDrop = {"drop"};
+    game.soundScore = {"clear"};
+    game.soundSpawn = {"deal"};
+    game.soundGameOver = {"gameover"};
+
+    game.textScore = &ScoreText(panel, "scoreIngame", "SCORE", {-1.75f, 3.1f});
+    game.textHScore = &ScoreText(panel, "hScoreIngame", "BEST", {1.75f, 3.1f});
+    game.textScoreGameOver = shell.controller->scoreGameOver;
+    UIText& point = kit::Text(panel, "textPoint", "", {0, 2.8f}, 0.34f, true, kit::kBarOrder);
+    point.color = kScoreColor;
+    point.object().Add<AutoVisible>().timeOut = 1.5f;  // lasts until the end panel comes
+    point.object().SetActive(false);
+    game.textPoint = &point;
+
+    shell.hooks->restart = [&game] { game.Restart(); };
+    shell.hooks->continueWithAds = [&game] { game.ContinueWithAds(); };
+}

@@ -98,6 +98,7 @@ fs::path DefaultDataDir() {
 
 }  // namespace
 
+static auto gStart = std::chrono::steady_clock::now();
 int main(int argc, char** argv) {
     Options opt;
     std::string error;

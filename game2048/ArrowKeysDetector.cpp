@@ -1,35 +1,38 @@
-// Touch-list swipe decisions.
+// Feeds the touches of this frame and the game time to the touch classifier.
 #include "game2048/ArrowKeysDetector.h"
 
-#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
 
 namespace game2048 {
 
-std::optional<InputDirection> ArrowKeysDetector::DetectTouchDirection(
-    std::span<const Touch> touches, float time) {
-    for (const Touch& touch : touches) {
-        if (touch.phase == TouchPhase::Began) {
-            _startPressPosition = touch.position;
-            _endPressPosition = touch.position;
-            _buttonDownPhaseStart = time;
-        }
-        if (touch.phase == TouchPhase::Moved) _endPressPosition = touch.position;
-        if (touch.phase == TouchPhase::Ended && time - _buttonDownPhaseStart > tapInterval) {
-            _endPressPosition = touch.position;
-            // The travel itself, not its normalised form: the axis comparison is the same and
-            // an exact diagonal cannot be tipped by rounding.
-            const float x = _endPressPosition.x - _startPressPosition.x;
-            const float y = _endPressPosition.y - _startPressPosition.y;
-            if (std::abs(x) > std::abs(y)) {
-                return x < 0 ? InputDirection::Left : InputDirection::Right;
-            }
-            if (std::abs(x) < std::abs(y)) {
-                return y < 0 ? InputDirection::Bottom : InputDirection::Top;
-            }
-            // An exact diagonal or no travel: let the next touch decide.
-        }
+namespace {
+
+TouchSwipeClassifier::TouchPhase PhaseOf(TouchPhase phase) {
+    using Phase = TouchSwipeClassifier::TouchPhase;
+    switch (phase) {
+        case TouchPhase::Began:
+            return Phase::Began;
+        case TouchPhase::Moved:
+            return Phase::Moved;
+        case TouchPhase::Stationary:
+            return Phase::Stationary;
+        case TouchPhase::Ended:
+            return Phase::Ended;
+        case TouchPhase::Canceled:
+            return Phase::Canceled;
     }
-    return std::nullopt;
+    return Phase::Canceled;
+}
+
+}  // namespace
+
+std::optional<InputDirection> ArrowKeysDetector::DetectInputDirection() {
+    std::vector<TouchSwipeClassifier::Touch> frame;
+    for (const Touch& touch : engine().input().touches)
+        frame.push_back({PhaseOf(touch.phase), {touch.position.x, touch.position.y}});
+    return touches.DetectTouchDirection(frame, engine().time(), tapInterval);
 }
 
 }  // namespace game2048

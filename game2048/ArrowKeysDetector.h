@@ -1,35 +1,21 @@
-// Swipe decisions from the touch list: the larger axis of a touch's travel gives the direction.
+// Direction input from the touch list; despite its name it reads touches, not keys.
 #pragma once
 
-#include <optional>
-#include <span>
-
-#include "game2048/InputDirection.h"
-#include "game2048/Vector.h"
+#include "game2048/IInputDetector.h"
+#include "game2048/TouchSwipeClassifier.h"
+#include "platform/Behaviour.h"
 
 namespace game2048 {
 
-// Fed once per frame with the touches of the frame; the engine-facing detector only reads input.
-class ArrowKeysDetector {
+class ArrowKeysDetector : public Behaviour, public IInputDetector {
   public:
-    enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-    struct Touch {
-        TouchPhase phase = TouchPhase::Began;
-        Vector2 position;  // pixels, y up
-    };
-
-    // The first ended touch in the list that lasted longer than tapInterval and travelled more
-    // along one axis than the other decides. time is the game time in seconds.
-    std::optional<InputDirection> DetectTouchDirection(std::span<const Touch> touches, float time);
-
-    // Minimum duration of a touch that counts as a swipe, in seconds; set by the scene.
+    // Minimum duration of a touch that counts as a swipe, in seconds of game time.
     float tapInterval = 0;
 
+    std::optional<InputDirection> DetectInputDirection() override;
+
   private:
-    // One set for every finger: a touch that begins overwrites those of a touch still down.
-    Vector2 _startPressPosition;
-    Vector2 _endPressPosition;
-    float _buttonDownPhaseStart = 0;
+    TouchSwipeClassifier touches;
 };
 
 }  // namespace game2048

@@ -1,37 +1,19 @@
-// Swipe decisions of the primary pointer: timing on the wall clock and the angle classes.
+// Direction input from the primary pointer (mouse button, or the first finger).
 #pragma once
 
-#include <chrono>
-#include <optional>
-
-#include "game2048/InputDirection.h"
-#include "game2048/Vector.h"
+#include "game2048/IInputDetector.h"
+#include "game2048/SwipeClassifier.h"
+#include "platform/Behaviour.h"
 
 namespace game2048 {
 
-// Fed once per frame with the pointer's state; the engine-facing detector only reads input.
-class SwipeDetector {
+// Times the swipe on the wall clock, as the player's finger is timed, not the game clock.
+class SwipeDetector : public Behaviour, public IInputDetector {
   public:
-    using Clock = std::chrono::system_clock;
-    enum class State { SwipeNotStarted = 0, SwipeStarted = 1 };
-
-    // buttonDown and buttonUp: the primary button went down or up in this frame. pointer is in
-    // pixels, y up. Every release ends a swipe; a press during a swipe is ignored.
-    std::optional<InputDirection> DetectInputDirection(bool buttonDown, bool buttonUp,
-                                                       Vector2 pointer, Clock::time_point now);
-
-    // The direction of a swipe by its counterclockwise angle from the positive x axis: Right
-    // from 315 to 45 degrees, Top above 45 up to 135, Left above 135 up to 225, Bottom
-    // between. No travel counts as 0 degrees, so Right.
-    static InputDirection Classify(Vector2 d);
+    std::optional<InputDirection> DetectInputDirection() override;
 
   private:
-    State state = State::SwipeNotStarted;
-    Vector2 startPoint;
-    Clock::time_point timeSwipeStarted;
-    // Both bounds count as a swipe.
-    Clock::duration maxSwipeDuration = std::chrono::seconds(1);
-    Clock::duration minSwipeDuration = std::chrono::milliseconds(100);
+    SwipeClassifier swipe;
 };
 
 }  // namespace game2048

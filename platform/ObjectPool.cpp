@@ -40,7 +40,7 @@ SceneObject& ObjectPool::Take(const std::string& name, const Prefab& prefab, Sce
     // Members destroyed with their parent while they waited are forgotten.
     std::erase_if(pool.members_, [](const Pool::Member& m) { return !m.object; });
     for (auto& m : pool.members_) {
-        if (m.out) continue;
+        if (m.out || m.prefab != prefab.name) continue;
         SceneObject* object = m.object.get();
         m.out = true;
         object->SetParent(parent);
@@ -50,6 +50,6 @@ SceneObject& ObjectPool::Take(const std::string& name, const Prefab& prefab, Sce
         return *object;
     }
     SceneObject& made = engine_.Instantiate(prefab, parent);
-    pool.members_.push_back({Ref<SceneObject>(&made), made.localScale, true});
+    pool.members_.push_back({Ref<SceneObject>(&made), made.localScale, true, prefab.name});
     return made;
 }

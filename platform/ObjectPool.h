@@ -34,6 +34,7 @@ class ObjectPool {
             Ref<SceneObject> object;
             Vec3 scale;  // the template's scale, given back on every take
             bool out;
+            std::string prefab;  // name of the template it was made from
         };
         Member* Lookup(const SceneObject* object);
         std::vector<Member> members_;
@@ -42,8 +43,9 @@ class ObjectPool {
     explicit ObjectPool(Engine& engine) : engine_(engine) {}
     // The pool of that name, or null when there is none.
     Pool* Find(const std::string& name);
-    // A free object of the pool (made from the template when none is free), under `parent`,
-    // shown, at the parent's origin with the template's scale.
+    // A free object of the pool made from this template (made now when none is free), under
+    // `parent`, shown, at the parent's origin with the template's scale. Templates are told apart
+    // by name, so one pool can hold objects of several templates.
     SceneObject& Take(const std::string& name, const Prefab& prefab, SceneObject* parent);
     void Clear() { pools_.clear(); }
 

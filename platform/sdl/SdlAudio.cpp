@@ -1,5 +1,6 @@
 // Sound output: tone synthesis and playback on free mixer channels.
 // Tones are made in the device's own rate and channel count, so the mixer plays them as they are.
+// The worker thread alone touches the mixer until it publishes the state; the main thread after.
 #include "platform/sdl/SdlAudio.h"
 
 #include <algorithm>
@@ -45,20 +46,23 @@ std::vector<int16_t> Synthesize(const Tone& tone, int rate, int channels) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Log& log) {
+SdlAudio::SdlAudio(Log& log) : log_(log), opener_([this] { Open(); }) {}
+
+void SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.Write(std::string("Sound is off, no audio device: ") + SDL_GetError());
+        failure_ = std::string("Sound is off, no audio device: ") + SDL_GetError();
+        state_.store(State::Failed, std::memory_order_release);
         return;
     }
     // The sample format is fixed, rate and channel count follow the device.
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 512, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
         0) {
-        log.Write(std::string("Sound is off, the mixer couldn't open: ") + Mix_GetError());
+        failure_ = std::string("Sound is off, the mixer couldn't open: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state_.store(State::Failed, std::memory_order_release);
         return;
     }
-    open_ = true;
     int rate = 44100, channels = 1;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -69,18 +73,27 @@ SdlAudio::SdlAudio(Log& log) {
         clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
                                            static_cast<Uint32>(clip.samples.size() * 2)));
     }
+    state_.store(State::Open, std::memory_order_release);
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
+    opener_.join();
+    ReportOpening();
+    if (!IsOpen()) return;
     Mix_HaltChannel(-1);
     clips_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudio::ReportOpening() {
+    if (state_.load(std::memory_order_acquire) != State::Failed) return;
+    log_.Write(failure_);
+    state_.store(State::Reported, std::memory_order_relaxed);
+}
+
 void SdlAudio::Play(const SoundClip& clip, float volume) {
-    if (!open_) return;
+    if (!IsOpen()) return;
     auto it = clips_.find(clip.name);
     if (it == clips_.end()) it = clips_.find(kDefault);
     if (!it->second.chunk) return;

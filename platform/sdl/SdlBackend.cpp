@@ -38,9 +38,7 @@ class SdlLibrary {
 // Points the engine at the sound output for as long as the backend runs.
 class AudioBinding {
   public:
-    AudioBinding(Engine& engine, SdlAudio& audio) : engine_(engine) {
-        if (audio.open()) engine_.audio = &audio;
-    }
+    AudioBinding(Engine& engine, SdlAudio& audio) : engine_(engine) { engine_.audio = &audio; }
     ~AudioBinding() { engine_.audio = nullptr; }
     AudioBinding(const AudioBinding&) = delete;
     AudioBinding& operator=(const AudioBinding&) = delete;
@@ -69,7 +67,8 @@ int64_t SystemClockMs() {
 // SDL_WaitEventTimeout until that time, at most 0.1 s, and an event wakes it at once.
 // While recording, every frame is 1/60 s of game time, as in the headless replay, so the loop
 // keeps to that pace instead of sleeping.
-int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlRecorder* recorder) {
+int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
+             SdlRecorder* recorder) {
     SdlInput input(window);
     Clock::time_point last = Clock::now(), deadline = last;
     for (;;) {
@@ -98,6 +97,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlRecord
         FrameInput frame = input.TakeFrame();
         if (recorder) recorder->Frame(frame);
         UpdateScreenSize(engine, window);
+        audio.ReportOpening();
         engine.RunFrame(frame, dt, wall);
         bool moving = renderer.Draw(engine);
         window.Present();
@@ -120,7 +120,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlRecord
 }
 
 // A headless script played in the window; the script is the only input.
-int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer,
+int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
                const SdlOptions& options) {
     std::ifstream script(options.scriptPath);
     if (!script) {
@@ -132,6 +132,7 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer,
         // Window events are drained so the window stays responsive; they are not input here.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        audio.ReportOpening();
         renderer.Draw(engine);
         window.Present();
         UpdateScreenSize(engine, window);
@@ -156,6 +157,8 @@ int RunSdl(Engine& engine, const SdlOptions& options) {
         engine.log.Write(std::string("The window couldn't open: ") + SDL_GetError());
         return 1;
     }
+    SdlAudio audio(engine.log);
+    AudioBinding binding(engine, audio);
     bool scripted = !options.scriptPath.empty();
     bool recording = !scripted && !options.recordPath.empty();
     std::string error;
@@ -166,15 +169,13 @@ int RunSdl(Engine& engine, const SdlOptions& options) {
     }
     UpdateScreenSize(engine, *window);
     SdlRenderer renderer(window->renderer(), engine.log);
-    SdlAudio audio(engine.log);
-    AudioBinding binding(engine, audio);
-    if (scripted) return PlayScript(engine, *window, renderer, options);
-    if (!recording) return PlayLive(engine, *window, renderer, nullptr);
+    if (scripted) return PlayScript(engine, *window, renderer, audio, options);
+    if (!recording) return PlayLive(engine, *window, renderer, audio, nullptr);
     SdlRecorder recorder;
     SDL_Point size = window->PixelSize();
     if (!recorder.Open(options.recordPath, options.seed, size.x, size.y)) {
         std::cerr << "puzzleduo: " << options.recordPath << " cannot be written\n";
         return 2;
     }
-    return PlayLive(engine, *window, renderer, &recorder);
+    return PlayLive(engine, *window, renderer, audio, &recorder);
 }

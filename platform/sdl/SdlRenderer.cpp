@@ -134,14 +134,16 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color 
                              float sliceSide) {
     if (sprite.picture) {
         if (SDL_Texture* t = pictures_.Texture(sprite.picture)) DrawTexture(t, rect, color);
-    } else if (const SdlShapes::Shape* shape = shapes_.Find(sprite.name)) {
-        if (sliceSide > 0) {
-            float corner = sliceSide * shape->cornerFraction;
-            DrawSliced(shape->ForRadius(corner), rect, corner, color);
-        } else {
-            float corner = shape->cornerFraction * std::max(rect.w, rect.h);
-            DrawTexture(shape->ForRadius(corner).texture.get(), rect, color);
-        }
+    } else if (SdlShapes::Shape* shape = shapes_.Find(sprite.name)) {
+        float corner =
+            shape->cornerFraction * (sliceSide > 0 ? sliceSide : std::max(rect.w, rect.h));
+        const SdlShapes::Level& level = shapes_.ForRadius(*shape, corner);
+        if (!level.texture)
+            DrawPlain(rect, color);
+        else if (sliceSide > 0)
+            DrawSliced(level, rect, corner, color);
+        else
+            DrawTexture(level.texture.get(), rect, color);
     } else {
         DrawPlain(rect, color);
     }
@@ -200,8 +202,8 @@ void SdlRenderer::DrawOne(const View& view, const ParticleBurst& burst, Pop pop)
     // Particles slow down as they fade out.
     float travel = burst.speed * scale * age * (1 - 0.5f * t);
     Vec2 origin = object.position().xy();
-    const SdlShapes::Shape* dot = shapes_.Find("circle");
-    SDL_Texture* dotTexture = dot ? dot->ForRadius(side / 2).texture.get() : nullptr;
+    SdlShapes::Shape* dot = shapes_.Find("circle");
+    SDL_Texture* dotTexture = dot ? shapes_.ForRadius(*dot, side / 2).texture.get() : nullptr;
     for (int i = 0; i < burst.count; ++i) {
         auto n = static_cast<uint32_t>(i);
         float angle = 2 * std::numbers::pi_v<float> * (i + Jitter(2 * n)) / burst.count;

@@ -1,4 +1,5 @@
-// The named shapes, drawn into pictures at start.
+// The named shapes, drawn into pictures when first used: most levels never are, and drawing them
+// all would hold up the first frame.
 // Each shape is a rounded square from a signed distance, anti-aliased over one pixel.
 #include "platform/sdl/SdlShapes.h"
 
@@ -22,14 +23,13 @@ constexpr Recipe kRecipes[] = {
     {"cell", 0.1875f, 0.125f}, {"panel", 0.125f, 0}, {"circle", 0.5f, 0}};
 
 // A circle keeps a two-pixel straight middle so that it can be 9-sliced into a pill.
-int Radius(const Recipe& r, int side) {
-    return std::min(static_cast<int>(std::lround(r.radius * side)), side / 2 - 1);
+int Radius(float cornerFraction, int side) {
+    return std::min(static_cast<int>(std::lround(cornerFraction * side)), side / 2 - 1);
 }
 
-Picture Draw(const Recipe& r, int side) {
+Picture Draw(int side, int radius, float shadeFraction) {
     Picture p{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4)};
-    int radius = Radius(r, side);
-    float half = side / 2.f, inner = half - radius, shade = r.shade * side;
+    float half = side / 2.f, inner = half - radius, shade = shadeFraction * side;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             float qx = std::abs(x + 0.5f - half) - inner, qy = std::abs(y + 0.5f - half) - inner;
@@ -51,23 +51,28 @@ Picture Draw(const Recipe& r, int side) {
 
 }  // namespace
 
-const SdlShapes::Level& SdlShapes::Shape::ForRadius(float radius) const {
-    for (const Level& level : levels)
-        if (level.radius >= radius) return level;
-    return levels.back();
-}
-
-SdlShapes::SdlShapes(SDL_Renderer* renderer) {
+SdlShapes::SdlShapes(SDL_Renderer* renderer) : renderer_(renderer) {
     for (const Recipe& r : kRecipes) {
-        Shape shape{{}, r.radius};
+        Shape& shape = shapes_[r.name];
+        shape.cornerFraction = r.radius;
+        shape.shade = r.shade;
         for (int side : kSides)
-            if (TexturePtr t = SdlPictures::Upload(renderer, Draw(r, side)))
-                shape.levels.push_back({std::move(t), side, Radius(r, side)});
-        if (!shape.levels.empty()) shapes_[r.name] = std::move(shape);
+            shape.levels.push_back({nullptr, side, Radius(r.radius, side)});
     }
 }
 
-const SdlShapes::Shape* SdlShapes::Find(const std::string& name) const {
+SdlShapes::Shape* SdlShapes::Find(const std::string& name) {
     auto it = shapes_.find(name);
     return it == shapes_.end() ? nullptr : &it->second;
+}
+
+const SdlShapes::Level& SdlShapes::ForRadius(Shape& shape, float radius) {
+    auto level = std::find_if(shape.levels.begin(), shape.levels.end() - 1,
+                              [&](const Level& l) { return l.radius >= radius; });
+    if (!level->drawn) {
+        level->texture =
+            SdlPictures::Upload(renderer_, Draw(level->side, level->radius, shape.shade));
+        level->drawn = true;
+    }
+    return *level;
 }

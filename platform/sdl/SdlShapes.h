@@ -1,4 +1,4 @@
-// The sprites drawn by name, made in code at start: rounded cells, panels and circles.
+// The sprites drawn by name, made in code: rounded cells, panels and circles.
 #pragma once
 
 #include <map>
@@ -9,25 +9,28 @@
 
 class SdlShapes {
   public:
-    // One resolution of a shape.
+    // One resolution of a shape, drawn the first time it is asked for.
     struct Level {
-        TexturePtr texture;  // white, so a colour modulation paints it
+        TexturePtr texture;  // white, so a colour modulation paints it; null if it couldn't be made
         int side;            // texture width and height in pixels
         int radius;          // corner radius in texture pixels; the 9-slice border
+        bool drawn = false;
     };
     // The same shape at several resolutions, smallest first, since a texture scaled far up
     // blurs its edges and one scaled far down makes them jagged.
     struct Shape {
-        std::vector<Level> levels;
         float cornerFraction;  // corner radius over side
-        // The smallest level whose corner is at least `radius` pixels (else the largest).
-        const Level& ForRadius(float radius) const;
+        float shade;           // width of the darker band inside the edge over side; 0 for none
+        std::vector<Level> levels;
     };
 
     explicit SdlShapes(SDL_Renderer* renderer);
     // The shape of this name; null for plain rectangles ("", "square" and unknown names).
-    const Shape* Find(const std::string& name) const;
+    Shape* Find(const std::string& name);
+    // The smallest level whose corner is at least `radius` pixels (else the largest).
+    const Level& ForRadius(Shape& shape, float radius);
 
   private:
+    SDL_Renderer* renderer_;
     std::map<std::string, Shape> shapes_;
 };

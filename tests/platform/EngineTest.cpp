@@ -210,6 +210,17 @@ TEST_F(EngineTest, PoolHandsOutReturnedObjectsAgain) {
     EXPECT_EQ(built, 2);
 }
 
+TEST_F(EngineTest, PoolHandsOutOnlyObjectsOfTheAskedTemplate) {
+    Prefab blank{"Blank", [](SceneObject&) {}};
+    Prefab tile{"Tile", [](SceneObject&) {}};
+    SceneObject& freeBlank = engine.pool.Take("Cell", blank, nullptr);
+    engine.pool.Find("Cell")->Return(freeBlank);
+    SceneObject& first = engine.pool.Take("Cell", tile, nullptr);
+    EXPECT_NE(&first, &freeBlank);
+    EXPECT_EQ(first.name, "Tile");
+    EXPECT_EQ(&engine.pool.Take("Cell", blank, nullptr), &freeBlank);
+}
+
 TEST_F(EngineTest, TweenMovesLinearlyAndLandsOnTarget) {
     SceneObject& o = engine.CreateObject("o");
     engine.tweens.MoveTo(o, {1, 2, 0}, 0.1f);

@@ -1,5 +1,5 @@
 // Tests of the touch-list swipe: tap interval, larger axis, and which touch decides.
-#include "game2048/ArrowKeysDetector.h"
+#include "game2048/TouchSwipeClassifier.h"
 
 #include <gtest/gtest.h>
 
@@ -8,26 +8,25 @@
 namespace game2048 {
 namespace {
 
-using Phase = ArrowKeysDetector::TouchPhase;
-using Touch = ArrowKeysDetector::Touch;
+using Phase = TouchSwipeClassifier::TouchPhase;
+using Touch = TouchSwipeClassifier::Touch;
 
-std::optional<InputDirection> Frame(ArrowKeysDetector& detector, std::vector<Touch> touches,
-                                    float time) {
-    return detector.DetectTouchDirection(touches, time);
+std::optional<InputDirection> Frame(TouchSwipeClassifier& detector, std::vector<Touch> touches,
+                                    float time, float tapInterval = 0) {
+    return detector.DetectTouchDirection(touches, time, tapInterval);
 }
 
-TEST(ArrowKeysDetectorTest, TouchMustLastLongerThanTapInterval) {
+TEST(TouchSwipeClassifierTest, TouchMustLastLongerThanTapInterval) {
     for (const float end : {1.0f, 1.25f, 1.5f}) {
         SCOPED_TRACE(end);
-        ArrowKeysDetector detector;
-        detector.tapInterval = 0.25f;
-        EXPECT_FALSE(Frame(detector, {{Phase::Began, {0, 0}}}, 1.0f));
-        const auto direction = Frame(detector, {{Phase::Ended, {50, 0}}}, end);
+        TouchSwipeClassifier detector;
+        EXPECT_FALSE(Frame(detector, {{Phase::Began, {0, 0}}}, 1.0f, 0.25f));
+        const auto direction = Frame(detector, {{Phase::Ended, {50, 0}}}, end, 0.25f);
         EXPECT_EQ(direction, end > 1.25f ? std::optional(InputDirection::Right) : std::nullopt);
     }
 }
 
-TEST(ArrowKeysDetectorTest, LargerAxisDecidesAndExactDiagonalsGiveNothing) {
+TEST(TouchSwipeClassifierTest, LargerAxisDecidesAndExactDiagonalsGiveNothing) {
     struct Case {
         Vector2 end;
         std::optional<InputDirection> direction;
@@ -39,7 +38,7 @@ TEST(ArrowKeysDetectorTest, LargerAxisDecidesAndExactDiagonalsGiveNothing) {
         {{10, 11}, InputDirection::Top},   {{10, -11}, InputDirection::Bottom},
     };
     for (const Case& c : cases) {
-        ArrowKeysDetector detector;
+        TouchSwipeClassifier detector;
         Frame(detector, {{Phase::Began, {100, 100}}}, 0);
         Frame(detector, {{Phase::Moved, {500, 500}}}, 0.1f);
         EXPECT_EQ(Frame(detector, {{Phase::Ended, {100 + c.end.x, 100 + c.end.y}}}, 0.5f),
@@ -48,8 +47,8 @@ TEST(ArrowKeysDetectorTest, LargerAxisDecidesAndExactDiagonalsGiveNothing) {
     }
 }
 
-TEST(ArrowKeysDetectorTest, FirstQualifyingEndedTouchDecides) {
-    ArrowKeysDetector detector;
+TEST(TouchSwipeClassifierTest, FirstQualifyingEndedTouchDecides) {
+    TouchSwipeClassifier detector;
     Frame(detector, {{Phase::Began, {0, 0}}}, 0);
     EXPECT_EQ(Frame(detector,
                     {{Phase::Stationary, {5, 5}},
@@ -60,8 +59,8 @@ TEST(ArrowKeysDetectorTest, FirstQualifyingEndedTouchDecides) {
               InputDirection::Left);
 }
 
-TEST(ArrowKeysDetectorTest, CancelledTouchGivesNothing) {
-    ArrowKeysDetector detector;
+TEST(TouchSwipeClassifierTest, CancelledTouchGivesNothing) {
+    TouchSwipeClassifier detector;
     Frame(detector, {{Phase::Began, {0, 0}}}, 0);
     EXPECT_FALSE(Frame(detector, {{Phase::Canceled, {300, 0}}}, 1));
 }

@@ -1,5 +1,5 @@
 // Tests of the pointer swipe: its time window and its angle classes.
-#include "game2048/SwipeDetector.h"
+#include "game2048/SwipeClassifier.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,19 @@ namespace game2048 {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = SwipeDetector::Clock;
+using Clock = SwipeClassifier::Clock;
 
 const Clock::time_point kStart = Clock::time_point(1'700'000'000s);
 
 // A press at `from`, a frame without buttons, and a release at `to` after `duration`.
-std::optional<InputDirection> Swipe(SwipeDetector& detector, Vector2 from, Vector2 to,
+std::optional<InputDirection> Swipe(SwipeClassifier& detector, Vector2 from, Vector2 to,
                                     Clock::duration duration, Clock::time_point start = kStart) {
     EXPECT_FALSE(detector.DetectInputDirection(true, false, from, start));
     EXPECT_FALSE(detector.DetectInputDirection(false, false, to, start + duration / 2));
     return detector.DetectInputDirection(false, true, to, start + duration);
 }
 
-TEST(SwipeDetectorTest, OnlySwipesFrom100MillisecondsTo1SecondCount) {
+TEST(SwipeClassifierTest, OnlySwipesFrom100MillisecondsTo1SecondCount) {
     struct Case {
         Clock::duration duration;
         bool counts;
@@ -32,7 +32,7 @@ TEST(SwipeDetectorTest, OnlySwipesFrom100MillisecondsTo1SecondCount) {
          {Case{50ms, false}, Case{99ms, false}, Case{100ms, true}, Case{500ms, true},
           Case{1000ms, true}, Case{1001ms, false}, Case{2s, false}}) {
         SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(c.duration).count());
-        SwipeDetector detector;
+        SwipeClassifier detector;
         const auto first = Swipe(detector, {0, 0}, {0, 200}, c.duration);
         EXPECT_EQ(first, c.counts ? std::optional(InputDirection::Top) : std::nullopt);
         // Every release ends the swipe, so the next press starts afresh.
@@ -40,8 +40,8 @@ TEST(SwipeDetectorTest, OnlySwipesFrom100MillisecondsTo1SecondCount) {
     }
 }
 
-TEST(SwipeDetectorTest, PressDuringASwipeIsIgnored) {
-    SwipeDetector detector;
+TEST(SwipeClassifierTest, PressDuringASwipeIsIgnored) {
+    SwipeClassifier detector;
     EXPECT_FALSE(detector.DetectInputDirection(true, false, {0, 0}, kStart));
     EXPECT_FALSE(detector.DetectInputDirection(true, false, {1000, 0}, kStart + 200ms));
     // Measured from the first press: from (0, 0) and 500 ms long.
@@ -49,18 +49,18 @@ TEST(SwipeDetectorTest, PressDuringASwipeIsIgnored) {
               InputDirection::Bottom);
 }
 
-TEST(SwipeDetectorTest, ReleaseWithoutPressGivesNothing) {
-    SwipeDetector detector;
+TEST(SwipeClassifierTest, ReleaseWithoutPressGivesNothing) {
+    SwipeClassifier detector;
     EXPECT_FALSE(detector.DetectInputDirection(false, true, {0, 0}, kStart));
     EXPECT_FALSE(detector.DetectInputDirection(false, true, {100, 0}, kStart + 500ms));
 }
 
-TEST(SwipeDetectorTest, StandingStillCountsAsRight) {
-    SwipeDetector detector;
+TEST(SwipeClassifierTest, StandingStillCountsAsRight) {
+    SwipeClassifier detector;
     EXPECT_EQ(Swipe(detector, {40, 40}, {40, 40}, 500ms), InputDirection::Right);
 }
 
-TEST(SwipeDetectorTest, BoundaryAnglesAndStraightSwipes) {
+TEST(SwipeClassifierTest, BoundaryAnglesAndStraightSwipes) {
     struct Case {
         Vector2 d;
         InputDirection direction;
@@ -87,7 +87,7 @@ TEST(SwipeDetectorTest, BoundaryAnglesAndStraightSwipes) {
         {{101, -100}, InputDirection::Right},   // 315+
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SwipeDetector::Classify(c.d), c.direction) << c.d.x << "," << c.d.y;
+        EXPECT_EQ(SwipeClassifier::Classify(c.d), c.direction) << c.d.x << "," << c.d.y;
     }
 }
 
@@ -99,7 +99,7 @@ InputDirection ByDegrees(double angle) {
     return InputDirection::Bottom;
 }
 
-TEST(SwipeDetectorTest, ClassesMatchTheAnglesAllAround) {
+TEST(SwipeClassifierTest, ClassesMatchTheAnglesAllAround) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> coordinate(-2000, 2000);
     for (int i = 0; i < 20000; ++i) {
@@ -107,7 +107,7 @@ TEST(SwipeDetectorTest, ClassesMatchTheAnglesAllAround) {
         double angle = std::atan2(d.y, d.x) * 180 / std::numbers::pi;
         if (angle < 0) angle += 360;
         if (std::abs(std::remainder(angle - 45, 90.0)) < 1e-3) continue;
-        EXPECT_EQ(SwipeDetector::Classify(d), ByDegrees(angle)) << d.x << "," << d.y;
+        EXPECT_EQ(SwipeClassifier::Classify(d), ByDegrees(angle)) << d.x << "," << d.y;
     }
 }
 

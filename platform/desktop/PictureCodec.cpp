@@ -1,0 +1,175 @@
+// A tiny file can declare a picture of gigabytes, so the declared size is checked before the
+// decoder allocates anything.
+#include "platform/desktop/PictureCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+uint32_t Be16(const uint8_t* p) {
+    return (uint32_t{p[0]} << 8) | p[1];
+}
+uint32_t Be32(const uint8_t* p) {
+    return (Be16(p) << 16) | Be16(p + 2);
+}
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+std::optional<PictureHeader> ReadJpegHeader(const std::vector<uint8_t>& b) {
+    size_t pos = 2;  // after the start-of-image marker
+    while (pos + 4 <= b.size()) {
+        if (b[pos] != 0xFF) return std::nullopt;
+        uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // data before any frame
+        uint32_t length = Be16(&b[pos + 2]);
+        if (length < 2) return std::nullopt;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (pos + 9 > b.size()) return std::nullopt;
+            return PictureHeader{"JPG", Be16(&b[pos + 7]), Be16(&b[pos + 5])};
+        }
+        pos += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// An SDL stream that appends to a byte vector, for the PNG encoder.
+struct MemoryOut {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+};
+
+Sint64 OutSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<MemoryOut*>(rw->hidden.unknown.data1)->bytes.size());
+}
+Sint64 OutSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* out = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(out->pos)
+                                          : static_cast<Sint64>(out->bytes.size());
+    if (base + offset < 0) return -1;
+    out->pos = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+size_t OutRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t OutWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
+    size_t n = size * count;
+    if (out->bytes.size() < out->pos + n) out->bytes.resize(out->pos + n);
+    if (n) std::memcpy(out->bytes.data() + out->pos, data, n);
+    out->pos += n;
+    return count;
+}
+int OutClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<PictureHeader> ReadPictureHeader(const std::vector<uint8_t>& b) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0 &&
+        std::memcmp(&b[12], "IHDR", 4) == 0)
+        return PictureHeader{"PNG", Be32(&b[16]), Be32(&b[20])};
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) return ReadJpegHeader(b);
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        uint32_t headerSize = Le32(&b[14]);
+        if (headerSize == 12)
+            return PictureHeader{"BMP", b[18] | (b[19] << 8), b[20] | (b[21] << 8)};
+        if (headerSize >= 40) {
+            auto width = static_cast<int32_t>(Le32(&b[18]));
+            auto height = static_cast<int32_t>(Le32(&b[22]));
+            return PictureHeader{"BMP", width, height < 0 ? -int64_t{height} : height};  // top-down
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Picture> DecodePicture(const std::vector<uint8_t>& bytes,
+                                       const PictureLimits& limits, std::string& error) {
+    auto header = ReadPictureHeader(bytes);
+    if (!header) {
+        error = "not a picture (PNG, JPEG or BMP)";
+        return nullptr;
+    }
+    if (header->width < 1 || header->height < 1 || header->width > limits.maxSide ||
+        header->height > limits.maxSide || header->width * header->height > limits.maxPixels) {
+        error = "picture too large or empty (" + std::to_string(header->width) + "x" +
+                std::to_string(header->height) + ")";
+        return nullptr;
+    }
+    if (bytes.size() > INT_MAX) {
+        error = "picture file too large";
+        return nullptr;
+    }
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = in ? IMG_LoadTyped_RW(in, 1, header->type) : nullptr;
+    if (!loaded) {
+        error = std::string("not a picture: ") + IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    // The decoder must agree with the header that was checked.
+    if (!rgba || rgba->w != header->width || rgba->h != header->height) {
+        if (rgba) SDL_FreeSurface(rgba);
+        error = "not a picture: its size does not match its header";
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->width = rgba->w;
+    picture->height = rgba->h;
+    picture->rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&picture->rgba[size_t(y) * size_t(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+std::vector<uint8_t> EncodePicturePng(const Picture& picture) {
+    if (picture.width < 1 || picture.height < 1 ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+        return {};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return {};
+    MemoryOut out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(surface);
+        return {};
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = OutSize;
+    rw->seek = OutSeek;
+    rw->read = OutRead;
+    rw->write = OutWrite;
+    rw->close = OutClose;
+    rw->hidden.unknown.data1 = &out;
+    int status = IMG_SavePNG_RW(surface, rw, 1);
+    SDL_FreeSurface(surface);
+    if (status != 0) return {};
+    return std::move(out.bytes);
+}

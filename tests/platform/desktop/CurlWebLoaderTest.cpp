@@ -1,0 +1,198 @@
+// The desktop web loader against bad servers on the loopback address: every answer ends as an
+// error text or a result, nothing is written, and the frame loop never waits on the network.
+#include "platform/desktop/CurlWebLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+
+#include "tests/platform/desktop/LocalServer.h"
+#include "tests/platform/desktop/TinyJpeg.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<uint8_t> Png(CurlWebLoader& loader, int w, int h) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(size_t(w) * h * 4, 128);
+    return loader.EncodePng(p);
+}
+
+// A PNG signature and header declaring 100000 x 100000, and nothing else.
+std::string HugeDeclaredPng() {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+    return s + std::string(4, '\0');
+}
+
+struct WebLoaderTest : ::testing::Test {
+    TempDir dir;
+    WebLimits limits = [] {
+        WebLimits l;
+        l.maxBytes = 64 * 1024;
+        l.lowSpeedBytesPerSecond = 100;
+        l.lowSpeedSeconds = 1;
+        return l;
+    }();
+    CurlWebLoader loader{limits};
+    LocalServer http;
+    std::string png, secret;
+
+    WebLoaderTest() {
+        png = Text(Png(loader, 3, 2));
+        secret = (dir.path / "secret.png").string();
+        std::ofstream(secret, std::ios::binary) << png;
+        auto& s = http.server;
+        s.Get("/ok.png", [this](auto&, auto& res) { res.set_content(png, "image/png"); });
+        s.Get("/photo.jpg", [](auto&, auto& res) {
+            res.set_content(std::string(kTinyJpeg.begin(), kTinyJpeg.end()), "image/jpeg");
+        });
+        s.Get("/page", [](auto&, auto& res) { res.set_content("<html>hi</html>", "text/html"); });
+        s.Get("/huge.png",
+              [](auto&, auto& res) { res.set_content(HugeDeclaredPng(), "image/png"); });
+        s.Get("/500", [](auto&, auto& res) {
+            res.status = 500;
+            res.set_content("oops", "text/plain");
+        });
+        s.Get("/big", [](auto&, auto& res) {
+            res.set_content(std::string(10 << 20, 'x'), "application/octet-stream");
+        });
+        s.Get("/endless", [this](auto&, auto& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                std::string block(16 * 1024, 'y');
+                return !http.stopping && sink.write(block.data(), block.size());
+            });
+        });
+        s.Get("/cut", [](auto&, auto& res) {
+            res.set_content_provider(1000, "image/png",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         std::string part(100, 'z');
+                                         sink.write(part.data(), part.size());
+                                         return false;  // the connection closes mid-body
+                                     });
+        });
+        s.Get("/stall", [this](auto&, auto& res) {
+            res.set_chunked_content_provider(
+                "text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0) return sink.write("a", 1);
+                    return http.Pause(std::chrono::seconds(20)) && sink.write("b", 1);
+                });
+        });
+        s.Get("/to-file", [this](auto&, auto& res) { res.set_redirect("file://" + secret); });
+        s.Get("/to-ftp", [](auto&, auto& res) { res.set_redirect("ftp://127.0.0.1/x.png"); });
+        s.Get("/to-ok", [](auto&, auto& res) { res.set_redirect("/ok.png"); });
+        http.Start();
+    }
+
+    std::shared_ptr<WebRequest> Load(const std::string& url, bool picture = true) {
+        auto request = picture ? loader.GetTexture(url) : loader.Get(url);
+        EXPECT_TRUE(RunUntil([&] { loader.Pump(); }, [&] { return request->isDone(); }))
+            << url << " never finished";
+        return request;
+    }
+};
+
+TEST_F(WebLoaderTest, AnswersEndAsResultsOrErrors) {
+    struct Case {
+        std::string url;
+        bool picture;
+        std::string error;  // a part of the error text; empty for success
+    };
+    const Case cases[] = {
+        {http.Url("/ok.png"), true, ""},
+        {http.Url("/to-ok"), true, ""},
+        {http.Url("/page"), false, ""},
+        {FileAddress(secret), true, ""},
+        {http.Url("/page"), true, "not a picture"},
+        {http.Url("/huge.png"), true, "too large"},
+        {http.Url("/500"), false, "HTTP 500"},
+        {http.Url("/big"), false, "larger than 65536 bytes"},
+        {http.Url("/endless"), false, "larger than 65536 bytes"},
+        {http.Url("/cut"), true, "closed"},
+        {http.Url("/stall"), false, "too slow"},
+        {http.Url("/to-file"), true, "file"},
+        {http.Url("/to-ftp"), true, "ftp"},
+        {"ftp://127.0.0.1/x.png", true, "ftp"},
+        {FileAddress(dir.path / "missing.png"), true, "missing.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto request = Load(c.url, c.picture);
+        if (c.error.empty()) {
+            EXPECT_EQ(request->error(), "");
+            EXPECT_FALSE(request->data().empty());
+            EXPECT_EQ(request->texture() != nullptr, c.picture);
+        } else {
+            EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+            EXPECT_FALSE(request->texture());
+        }
+    }
+}
+
+TEST_F(WebLoaderTest, RedirectToALocalFileReadsNothing) {
+    auto request = Load(http.Url("/to-file"));
+    EXPECT_FALSE(request->error().empty());
+    EXPECT_TRUE(request->data().empty());
+}
+
+TEST_F(WebLoaderTest, JpegDecodesAndEncodesAsPng) {
+    auto request = Load(http.Url("/photo.jpg"));
+    ASSERT_EQ(request->error(), "");
+    ASSERT_TRUE(request->texture());
+    EXPECT_EQ(request->texture()->width, 4);
+    EXPECT_EQ(request->texture()->height, 3);
+    EXPECT_GT(request->texture()->rgba[0], 150) << "red";
+    std::vector<uint8_t> encoded = loader.EncodePng(*request->texture());
+    auto header = ReadPictureHeader(encoded);
+    ASSERT_TRUE(header);
+    EXPECT_STREQ(header->type, "PNG");
+    EXPECT_EQ(header->width, 4);
+}
+
+TEST_F(WebLoaderTest, FramesGoOnWhileTheServerHoldsItsAnswer) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool arrived = false, release = false;
+    http.server.Get("/held", [&](auto&, auto& res) {
+        std::unique_lock lock(m);
+        arrived = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        res.set_content(png, "image/png");
+    });
+    TestWorld world;
+    world.engine->AddPump([this] { loader.Pump(); });
+    auto request = loader.GetTexture(http.Url("/held"));
+    ASSERT_TRUE(RunUntil([&] { world.Frames(1); },
+                         [&] {
+                             std::lock_guard lock(m);
+                             return arrived;
+                         }));
+    long before = world.engine->frameCount();
+    world.Frames(30);  // would never return if a pump waited for the answer
+    EXPECT_EQ(world.engine->frameCount(), before + 30);
+    EXPECT_FALSE(request->isDone());
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(RunUntil([&] { world.Frames(1); }, [&] { return request->isDone(); }));
+    EXPECT_EQ(request->error(), "");
+}
+
+TEST_F(WebLoaderTest, AddressesForTheLogLoseTheirCredentials) {
+    EXPECT_EQ(AddressForLog("https://user:pw@db.example/root.json?auth=TOKEN#x"),
+              "https://db.example/root.json");
+    EXPECT_EQ(AddressForLog("https://img.example/a@2x.png?sig=1"), "https://img.example/a@2x.png");
+    EXPECT_EQ(FileAddress("/data/my apps/a#1.png"), "file:///data/my%20apps/a%231.png");
+}
+
+}  // namespace
