@@ -120,7 +120,14 @@ TEST_F(StoreTest, KillsAtRandomMomentsNeverLeaveAMix) {
     std::mt19937 rng(7);
     const int kills = 300;
     int survived = 0;
-    int previous = -1;
+    int previous = 0;
+    {
+        PreferenceStore first(file, log);  // generation 0, so every round has a file to check
+        first.SetInt("N", 0);
+        first.SetString("BOARD", "a");
+        first.SetInt("CHECK", 0);
+        ASSERT_TRUE(first.Flush());
+    }
     for (int round = 0; round < kills; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -138,7 +145,6 @@ TEST_F(StoreTest, KillsAtRandomMomentsNeverLeaveAMix) {
         std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 4000));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        if (!fs::exists(file)) continue;  // killed before its first flush
         auto json = nlohmann::json::parse(Read(file), nullptr, false);
         ASSERT_TRUE(json.is_object()) << "round " << round;
         int n = json["N"];
@@ -148,7 +154,8 @@ TEST_F(StoreTest, KillsAtRandomMomentsNeverLeaveAMix) {
         previous = n;
         ++survived;
     }
-    EXPECT_GE(survived, kills - 5);
+    EXPECT_EQ(survived, kills);
+    EXPECT_GT(previous, kills);  // the children did get their flushes in between
     RecordProperty("kills_survived", survived);
     std::printf("store survived %d kills of %d\n", survived, kills);
 }
