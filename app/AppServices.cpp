@@ -1,8 +1,11 @@
 // The one place that chooses a backend for each outside-world service.
 #include "app/AppServices.h"
 
+#include "app/PromotionViews.h"
+
 #include "platform/Engine.h"
 #include "platform/desktop/BuiltInAdNetwork.h"
+#include "platform/desktop/DesktopNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
 #include "platform/desktop/SystemUrlOpener.h"
 #include "services/GoogleAds.h"
@@ -28,6 +31,10 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
     s.urlOpener = urlOpener_.get();
     reminders_ = std::make_unique<ReminderScheduler>(engine, dataDir, !headless);
     s.notifications = reminders_.get();
+
+    // With no addresses set nothing goes on the network, headless or not.
+    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine);
+    StartPromotion();
 }
 
 AppServices::~AppServices() = default;

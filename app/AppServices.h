@@ -9,6 +9,7 @@
 
 class Engine;
 class BuiltInAdNetwork;
+class DesktopNetwork;
 class ReminderScheduler;
 class SystemUrlOpener;
 
@@ -23,4 +24,5 @@ class AppServices {
     std::unique_ptr<BuiltInAdNetwork> ads_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     std::unique_ptr<ReminderScheduler> reminders_;
+    std::unique_ptr<DesktopNetwork> network_;
 };

@@ -5,7 +5,7 @@
 #include "app/SceneKit.h"
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
-#include "platform/SceneObject.h"
+#include "platform/Engine.h"
 #include "services/AppPromotionController.h"
 #include "services/GetAppPromotion.h"
 #include "services/LoadAppController.h"
@@ -36,9 +36,9 @@ RawImage& AddPicture(SceneObject& parent, const std::string& name, Vec2 at, Vec2
     return picture;
 }
 
-void AddButton(SceneObject& mainMenu) {
+void BuildButton(SceneObject& holder) {
     // Top right of the menu, above the title, clear of the banner at the bottom.
-    SceneObject& holder = kit::Object(mainMenu, "appPromotion", {2.05f, 4.25f});
+    holder.localPosition = {2.05f, 4.25f, 0};
     auto& view = holder.Add<AppPromotionController>();
     SceneObject& button = kit::Object(holder, "buttonAppPromotion");
     auto& card = button.Add<UIImage>();
@@ -55,8 +55,7 @@ void AddButton(SceneObject& mainMenu) {
     button.SetActive(false);
 }
 
-void AddPanel(SceneObject& canvas) {
-    SceneObject& panel = kit::Object(canvas, "panelPromotion");
+void BuildPanel(SceneObject& panel) {
     auto& view = panel.Add<PanelPromotion>();
     SceneObject& content = kit::Object(panel, "panelPromotionContent");
     auto& dim = content.Add<UIImage>();
@@ -80,10 +79,6 @@ void AddPanel(SceneObject& canvas) {
     view.button = &content;
     content.SetActive(false);
     panel.SetActive(false);
-
-    auto& loader = kit::Object(canvas, "loadAppController").Add<LoadAppController>();
-    loader.timeToShowAppPromotion = kPanelDelaySeconds;
-    loader.app = &panel;
 }
 
 }  // namespace
@@ -96,6 +91,15 @@ void StartPromotion() {
 }
 
 void AddPromotionViews(SceneObject& mainMenu, SceneObject& canvas) {
-    AddButton(mainMenu);
-    AddPanel(canvas);
+    // Built as templates, so no view starts before its fields are set, in a scene build or not.
+    Engine& engine = canvas.engine();
+    engine.Instantiate({"appPromotion", BuildButton}, &mainMenu);
+    SceneObject& panel = engine.Instantiate({"panelPromotion", BuildPanel}, &canvas);
+    engine.Instantiate({"loadAppController",
+                        [&panel](SceneObject& o) {
+                            auto& loader = o.Add<LoadAppController>();
+                            loader.timeToShowAppPromotion = kPanelDelaySeconds;
+                            loader.app = &panel;
+                        }},
+                       &canvas);
 }

@@ -2,7 +2,9 @@
 // flow expects (restart calls both restarts, accept calls the game's continue, decline ends).
 #include "app/ShellScene.h"
 
+#include "app/PromotionViews.h"
 #include "app/SceneKit.h"
+#include "app/Theme.h"
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/Engine.h"
@@ -77,6 +79,7 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     c.colorLightOff = kLightOff;
 
     SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.Add<Theme>().camera = &camera;
     scene.panelBoard = &kit::Object(canvas, "panelBoard");
     c.panelBoard = scene.panelBoard;
     scene.panelBoard->SetActive(false);
@@ -168,5 +171,6 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
         kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
 
     BuildDemo(canvas, c, look);
+    AddPromotionViews(menu, canvas);
     return scene;
 }

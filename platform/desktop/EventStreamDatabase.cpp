@@ -101,17 +101,17 @@ void EventStreamDatabase::AddValueChanged(Handler handler) {
 }
 
 void EventStreamDatabase::Pump() {
-    auto now = Clock::now();
-    if (!stream_ && nextAttempt_ && now >= *nextAttempt_) {
+    if (!stream_ && nextAttempt_ && Clock::now() >= *nextAttempt_) {
         nextAttempt_.reset();
         Connect();
     }
-    if (stream_ && now - lastByte_ > std::chrono::seconds(limits_.silenceSeconds)) {
+    // What arrived while frames were late is read before the stream is judged silent.
+    multi_.Pump();
+    if (stream_ && Clock::now() - lastByte_ > std::chrono::seconds(limits_.silenceSeconds)) {
         multi_.Remove(stream_);
         stream_ = nullptr;
         Ended("no data for " + std::to_string(limits_.silenceSeconds) + " seconds");
     }
-    multi_.Pump();
     if (changed_) {
         changed_ = false;
         QueueValueIfChanged();

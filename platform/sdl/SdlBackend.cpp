@@ -64,7 +64,9 @@ int64_t SystemClockMs() {
 // Live play. The loop knows nothing moves when the engine says the next change is some time
 // away (no tween, no held pointer, no sequence waiting on a condition or a frame end), the
 // drawing had no burst or pop under way, and no event came in: then it sleeps in
-// SDL_WaitEventTimeout until that time, at most 0.1 s, and an event wakes it at once.
+// SDL_WaitEventTimeout until that time, at most 0.1 s, and an event wakes it at once. A frame
+// whose picture is the one on screen is not drawn again, so an idle wake costs only the
+// frame's steps.
 // While recording, every frame is 1/60 s of game time, as in the headless replay, so the loop
 // keeps to that pace instead of sleeping.
 int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
@@ -72,10 +74,12 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
     SdlInput input(window);
     Clock::time_point last = Clock::now(), deadline = last;
     for (;;) {
-        bool arrived = false;
+        bool arrived = false, exposed = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             arrived = true;
+            // The window may have lost what it showed (uncovered, resized, restored).
+            exposed = exposed || event.type == SDL_WINDOWEVENT;
             if (event.type == SDL_QUIT) {
                 if (recorder) recorder->Finish();
                 engine.Quit();
@@ -99,16 +103,21 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         UpdateScreenSize(engine, window);
         audio.ReportOpening();
         engine.RunFrame(frame, dt, wall);
-        bool moving = renderer.Draw(engine);
-        window.Present();
+        bool presented = renderer.Collect(engine) || exposed;
+        if (presented) {
+            renderer.Draw();
+            window.Present();
+        }
+        bool moving = renderer.moving();
 
         double idle = engine.SecondsUntilNextChange();
         if (!recorder && !arrived && !moving && idle > 0) {
             SDL_WaitEventTimeout(nullptr, Milliseconds(std::min(idle, kMaxIdleSleep)));
             deadline = Clock::now();
-        } else if (recorder || !window.vsync()) {
+        } else if (recorder || !window.vsync() || !presented) {
             // 60 frames a second on average, aiming at fixed deadlines; events wait in the
-            // queue, so a stream of mouse motion cannot speed the frames up.
+            // queue, so a stream of mouse motion cannot speed the frames up. A present that
+            // waits for the display paces the loop by itself.
             now = Clock::now();
             deadline += std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(kFrameTime));
@@ -133,13 +142,15 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         audio.ReportOpening();
-        renderer.Draw(engine);
+        renderer.Collect(engine);
+        renderer.Draw();
         window.Present();
         UpdateScreenSize(engine, window);
     });
     int status = driver.Run(script);
     if (status != 0 || options.screenshotPath.empty()) return status;
-    renderer.Draw(engine);
+    renderer.Collect(engine);
+    renderer.Draw();
     std::string error;
     if (!window.SavePng(options.screenshotPath, error)) {
         std::cerr << "puzzleduo: screenshot " << options.screenshotPath
@@ -171,7 +182,7 @@ int RunSdl(Engine& engine, const SdlOptions& options) {
     SdlRenderer renderer(window->renderer(), engine.log);
     if (scripted) return PlayScript(engine, *window, renderer, audio, options);
     if (!recording) return PlayLive(engine, *window, renderer, audio, nullptr);
-    SdlRecorder recorder;
+    SdlRecorder recorder(engine);
     SDL_Point size = window->PixelSize();
     if (!recorder.Open(options.recordPath, options.seed, size.x, size.y)) {
         std::cerr << "puzzleduo: " << options.recordPath << " cannot be written\n";

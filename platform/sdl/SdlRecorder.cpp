@@ -4,6 +4,10 @@
 #include "platform/sdl/SdlRecorder.h"
 
 #include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/Engine.h"
 
 namespace {
 
@@ -14,13 +18,17 @@ const char* PhaseName(TouchPhase phase) {
 
 }  // namespace
 
+SdlRecorder::SdlRecorder(Engine& engine)
+    : engine_(engine), state_(engine, std::cout, std::cerr, {}) {}
+
 bool SdlRecorder::Open(const std::string& path, uint64_t seed, int screenW, int screenH) {
+    path_ = path;
     out_.open(path);
     if (!out_) return false;
     out_ << "# seed " << seed << "\n"
          << "# screen " << screenW << "x" << screenH << "\n"
-         << "# replay: puzzleduo --headless --seed " << seed << " --screen " << screenW << "x"
-         << screenH << " --script FILE\n";
+         << "# replay: puzzleduo --headless --scene " << engine_.sceneName() << " --seed " << seed
+         << " --screen " << screenW << "x" << screenH << " --script FILE\n";
     return static_cast<bool>(out_);
 }
 
@@ -53,6 +61,8 @@ void SdlRecorder::WritePointer(const char* command, Vec2 at) {
 
 void SdlRecorder::Finish() {
     if (pendingFrames_ > 0) out_ << "frames " << pendingFrames_ << "\n";
-    out_ << "quit\n";
+    out_ << "dump\nquit\n";
     out_.close();
+    std::ofstream final(std::filesystem::path(path_).replace_extension(".dump.json"));
+    final << state_.Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }

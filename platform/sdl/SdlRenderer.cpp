@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <type_traits>
 
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
@@ -32,28 +34,110 @@ float Jitter(uint32_t n) {
     return static_cast<float>(n & 0xffffff) / 16777216.f;
 }
 
+// FNV-1a over the values that decide the picture.
+class Fingerprint {
+  public:
+    template <class T>
+    requires std::is_trivially_copyable_v<T>
+    void Add(const T& value) { Bytes(&value, sizeof value); }
+    void Add(const std::string& text) {
+        Add(text.size());
+        Bytes(text.data(), text.size());
+    }
+    uint64_t value() const { return hash_; }
+
+  private:
+    void Bytes(const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            hash_ = (hash_ ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001b3;
+    }
+    uint64_t hash_ = 0xcbf29ce484222325;
+};
+
+void AddPlace(Fingerprint& fp, const SceneObject& object) {
+    fp.Add(object.position());
+    fp.Add(object.lossyScale());
+}
+
+void AddLook(Fingerprint& fp, const SpriteRenderer& s) {
+    AddPlace(fp, s.object());
+    fp.Add(s.sprite.name);
+    fp.Add(s.sprite.picture.get());
+    fp.Add(s.color);
+    fp.Add(s.spriteSize);
+    fp.Add(s.size);
+    fp.Add(s.drawMode);
+}
+
+void AddLook(Fingerprint& fp, const UIImage& image) {
+    AddPlace(fp, image.object());
+    fp.Add(image.sprite.name);
+    fp.Add(image.sprite.picture.get());
+    fp.Add(image.color);
+    fp.Add(image.size);
+}
+
+void AddLook(Fingerprint& fp, const RawImage& image) {
+    AddPlace(fp, image.object());
+    fp.Add(image.texture.get());
+    fp.Add(image.color);
+    fp.Add(image.size);
+}
+
+template <class T>
+requires std::is_same_v<T, UIText> || std::is_same_v<T, TextMesh>
+void AddLook(Fingerprint& fp, const T& text) {
+    AddPlace(fp, text.object());
+    fp.Add(text.text);
+    fp.Add(text.color);
+    fp.Add(text.size);
+    fp.Add(text.bold);
+}
+
+void AddLook(Fingerprint& fp, const ParticleBurst& burst) {
+    AddPlace(fp, burst.object());
+    fp.Add(burst.Age());
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
     : renderer_(renderer), shapes_(renderer), pictures_(renderer), fonts_(renderer, log) {}
 
-bool SdlRenderer::Draw(const Engine& engine) {
-    const Camera* camera = engine.mainCamera();
-    Color back = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+bool SdlRenderer::Collect(const Engine& engine) {
+    camera_ = engine.mainCamera();
+    screenHeight_ = static_cast<float>(engine.screenHeight());
+    items_.clear();
+    moving_ = false;
+    Fingerprint fp;
+    fp.Add(engine.screenWidth());
+    fp.Add(engine.screenHeight());
+    if (camera_) {
+        fp.Add(camera_->backgroundColor);
+        fp.Add(camera_->orthographicSize);
+        engine.ForEachRoot([&](SceneObject& root) { Collect(root, {}, engine.preciseTime()); });
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const Item& a, const Item& b) { return a.order < b.order; });
+    }
+    for (const Item& item : items_) {
+        fp.Add(item.order);
+        fp.Add(item.pop);
+        std::visit([&](auto* drawable) { AddLook(fp, *drawable); }, item.drawable);
+    }
+    fingerprint_ = fp.value();
+    return fingerprint_ != drawn_;
+}
+
+void SdlRenderer::Draw() {
+    drawn_ = fingerprint_;
+    Color back = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), 255);
     SDL_RenderClear(renderer_);
     pictures_.Prune();
-    moving_ = false;
-    if (!camera || camera->orthographicSize <= 0) return false;
-    items_.clear();
-    engine.ForEachRoot([&](SceneObject& root) { Collect(root, {}, engine.preciseTime()); });
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return a.order < b.order; });
-    float height = static_cast<float>(engine.screenHeight());
-    View view{*camera, height, height / (2 * camera->orthographicSize)};
+    if (!camera_ || camera_->orthographicSize <= 0) return;
+    View view{*camera_, screenHeight_, screenHeight_ / (2 * camera_->orthographicSize)};
     for (const Item& item : items_)
         std::visit([&](auto* drawable) { DrawOne(view, *drawable, item.pop); }, item.drawable);
-    return moving_;
 }
 
 void SdlRenderer::Collect(const SceneObject& object, Pop pop, double now) {

@@ -1,6 +1,7 @@
 // Draws the active scene tree through the main camera: sprites, images, texts and bursts.
 #pragma once
 
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -24,9 +25,14 @@ class UIText;
 class SdlRenderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, Log& log);
-    // Draws a frame without presenting it; true while something on screen moves by itself
-    // (a particle burst or an appearing pop), so the loop must not sleep.
-    bool Draw(const Engine& engine);
+    // Gathers what the frame shows; true when that differs from the picture drawn last, so an
+    // unchanged window need not be drawn again.
+    bool Collect(const Engine& engine);
+    // Draws what Collect gathered, without presenting it.
+    void Draw();
+    // True while something on screen moves by itself (a particle burst or an appearing pop), so
+    // the loop must not sleep.
+    bool moving() const { return moving_; }
 
   private:
     // The "Appear" pop of the subtrees around a drawable: world point p goes to offset + p * scale.
@@ -72,5 +78,9 @@ class SdlRenderer {
     SdlPictures pictures_;
     SdlFonts fonts_;
     std::vector<Item> items_;  // kept between frames to reuse the storage
+    const Camera* camera_ = nullptr;
+    float screenHeight_ = 0;
+    uint64_t fingerprint_ = 0;  // of everything that decides the picture Collect gathered
+    uint64_t drawn_ = 0;        // the fingerprint of the picture drawn last
     bool moving_ = false;
 };

@@ -7,6 +7,9 @@ A scenario is a headless script (*.script) with checks in comments:
   #expect-log TEXT               some log line printed so far contains TEXT
   #restart                       the script so far is run; a new process starts on the same data
 Every part of a scenario runs with --seed 1 and a fresh data folder shared by its parts.
+A scenario NAME.script with a NAME.dump.json beside it (a session recorded in a window with
+--record) must end on that very state: its last dump has every recorded key with the recorded
+value (keys added to dumps since the recording are not compared).
 """
 import json
 import pathlib
@@ -32,8 +35,25 @@ def run_part(binary, data_dir, args, lines):
     return proc
 
 
+def differences(got, want, at=""):
+    """Paths where `got` differs from `want`, the first few; keys only in `got` do not count."""
+    if isinstance(got, dict) and isinstance(want, dict):
+        out = []
+        for key in sorted(want):
+            out += differences(got.get(key), want.get(key), f"{at}.{key}" if at else key)
+        return out[:5]
+    if isinstance(got, list) and isinstance(want, list) and len(got) == len(want):
+        out = []
+        for i, (g, w) in enumerate(zip(got, want)):
+            out += differences(g, w, f"{at}.{i}")
+        return out[:5]
+    return [] if got == want else [f"{at} is {json.dumps(got)}, recorded {json.dumps(want)}"]
+
+
 def run_scenario(binary, path):
     errors = []
+    recorded = path.with_suffix(".dump.json")
+    last_dump = None
     with tempfile.TemporaryDirectory() as data_dir:
         parts, current = [], {"args": [], "lines": [], "checks": []}
         for number, line in enumerate(path.read_text().splitlines(), 1):
@@ -58,6 +78,7 @@ def run_scenario(binary, path):
                 break
             out = proc.stdout.splitlines()
             dumps = [json.loads(l) for l in out if l.startswith("{")]
+            last_dump = dumps[-1] if dumps else last_dump
             logs = [l[5:] for l in out if l.startswith("log: ")]
             for number, kind, dotted, value, at in part["checks"]:
                 dumps_before = sum(1 for l in part["lines"][:at] if l.split("#")[0].strip() == "dump")
@@ -76,6 +97,11 @@ def run_scenario(binary, path):
                 want = json.loads(value)
                 if got != want:
                     errors.append(f"line {number}: {dotted} is {json.dumps(got)}, expected {value}")
+        if recorded.exists() and not errors:
+            if last_dump is None:
+                errors.append(f"no dump to compare with {recorded.name}")
+            else:
+                errors += differences(last_dump, json.loads(recorded.read_text()))
     return errors
 
 

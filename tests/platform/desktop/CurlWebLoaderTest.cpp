@@ -37,11 +37,17 @@ struct WebLoaderTest : ::testing::Test {
     WebLimits limits = [] {
         WebLimits l;
         l.maxBytes = 64 * 1024;
-        l.lowSpeedBytesPerSecond = 100;
-        l.lowSpeedSeconds = 1;
         return l;
     }();
     CurlWebLoader loader{limits};
+    // Gives up on a stalled answer within a second; only the stall case uses it, since a busy
+    // machine can make any answer look slow for a second.
+    CurlWebLoader impatient{[] {
+        WebLimits l;
+        l.lowSpeedBytesPerSecond = 100;
+        l.lowSpeedSeconds = 1;
+        return l;
+    }()};
     LocalServer http;
     std::string png, secret;
 
@@ -91,9 +97,11 @@ struct WebLoaderTest : ::testing::Test {
         http.Start();
     }
 
-    std::shared_ptr<WebRequest> Load(const std::string& url, bool picture = true) {
-        auto request = picture ? loader.GetTexture(url) : loader.Get(url);
-        EXPECT_TRUE(RunUntil([&] { loader.Pump(); }, [&] { return request->isDone(); }))
+    std::shared_ptr<WebRequest> Load(const std::string& url, bool picture = true,
+                                     CurlWebLoader* via = nullptr) {
+        CurlWebLoader& l = via ? *via : loader;
+        auto request = picture ? l.GetTexture(url) : l.Get(url);
+        EXPECT_TRUE(RunUntil([&] { l.Pump(); }, [&] { return request->isDone(); }))
             << url << " never finished";
         return request;
     }
@@ -104,6 +112,7 @@ TEST_F(WebLoaderTest, AnswersEndAsResultsOrErrors) {
         std::string url;
         bool picture;
         std::string error;  // a part of the error text; empty for success
+        CurlWebLoader* via = nullptr;
     };
     const Case cases[] = {
         {http.Url("/ok.png"), true, ""},
@@ -116,7 +125,7 @@ TEST_F(WebLoaderTest, AnswersEndAsResultsOrErrors) {
         {http.Url("/big"), false, "larger than 65536 bytes"},
         {http.Url("/endless"), false, "larger than 65536 bytes"},
         {http.Url("/cut"), true, "closed"},
-        {http.Url("/stall"), false, "too slow"},
+        {http.Url("/stall"), false, "too slow", &impatient},
         {http.Url("/to-file"), true, "file"},
         {http.Url("/to-ftp"), true, "ftp"},
         {"ftp://127.0.0.1/x.png", true, "ftp"},
@@ -124,7 +133,7 @@ TEST_F(WebLoaderTest, AnswersEndAsResultsOrErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        auto request = Load(c.url, c.picture);
+        auto request = Load(c.url, c.picture, c.via);
         if (c.error.empty()) {
             EXPECT_EQ(request->error(), "");
             EXPECT_FALSE(request->data().empty());
