@@ -68,6 +68,9 @@ inline SequenceAwait WaitForRealSeconds(double s) {
 inline SequenceAwait WaitForEndOfFrame() {
     return {{SequenceWait::Kind::EndOfFrame, 0, 0, {}}};
 }
+// g++ 12 destroys the temporaries of a co_await operand twice: a condition that captures an
+// owning value (shared_ptr, string) must be named first (`auto wait = WaitUntil(...);
+// co_await wait;`) or capture by reference.
 inline SequenceAwait WaitUntil(std::function<bool()> condition) {
     return {{SequenceWait::Kind::Condition, 0, 0, std::move(condition)}};
 }
