@@ -17,19 +17,8 @@ class BuiltInAdNetwork::Banner : public BannerView {
     explicit Banner(BuiltInAdNetwork& n) : network(n) {}
     void LoadAd(const AdRequest&) override {
         if (destroyed || state != State::None) return;
-        state = State::Loading;
-        // The banner stays alive until its load has reported, even if it is replaced.
-        network.After(network.settings_.loadSeconds, [this, self = network.banner_] {
-            if (destroyed) return;
-            if (!network.settings_.fill) {
-                state = State::None;
-                OnAdFailedToLoad("No fill");
-                return;
-            }
-            state = wantShown ? State::Shown : State::Hidden;
-            network.Refresh();
-            OnAdLoaded();
-        });
+        network.LoadLater(*this, network.banner_,
+                          [this] { return wantShown ? State::Shown : State::Hidden; });
     }
     void Show() override {
         wantShown = true;
@@ -57,17 +46,7 @@ class BuiltInAdNetwork::Interstitial : public InterstitialAd {
     explicit Interstitial(BuiltInAdNetwork& n) : network(n) {}
     void LoadAd(const AdRequest&) override {
         if (destroyed || state != State::None) return;
-        state = State::Loading;
-        network.After(network.settings_.loadSeconds, [this, self = network.Own(this)] {
-            if (destroyed) return;
-            if (!network.settings_.fill) {
-                state = State::None;
-                OnAdFailedToLoad("No fill");
-                return;
-            }
-            state = State::Loaded;
-            OnAdLoaded();
-        });
+        network.LoadLater(*this, network.Own(this), [] { return State::Loaded; });
     }
     bool IsLoaded() const override { return !destroyed && state == State::Loaded; }
     void Show() override {
@@ -88,16 +67,7 @@ class BuiltInAdNetwork::Video : public RewardBasedVideoAd {
     explicit Video(BuiltInAdNetwork& n) : network(n) {}
     void LoadAd(const AdRequest&, const std::string&) override {
         if (state != State::None) return;  // already loading, loaded or playing
-        state = State::Loading;
-        network.After(network.settings_.loadSeconds, [this] {
-            if (!network.settings_.fill) {
-                state = State::None;
-                OnAdFailedToLoad("No fill");
-                return;
-            }
-            state = State::Loaded;
-            OnAdLoaded();
-        });
+        network.LoadLater(*this, nullptr, [] { return State::Loaded; });
     }
     bool IsLoaded() const override { return state == State::Loaded; }
     void Show() override {
@@ -114,6 +84,7 @@ class BuiltInAdNetwork::Video : public RewardBasedVideoAd {
     }
     BuiltInAdNetwork& network;
     State state = State::None;
+    bool destroyed = false;  // the shared video is never destroyed
 };
 
 namespace {
@@ -213,6 +184,24 @@ bool BuiltInAdNetwork::Configure(const std::string& key, const std::string& valu
 
 void BuiltInAdNetwork::After(double seconds, std::function<void()> then) {
     timers_.push_back({engine_.realtimeSinceStartup() + seconds, std::move(then)});
+}
+
+template <class Ad>
+void BuiltInAdNetwork::LoadLater(Ad& ad, std::shared_ptr<void> keepAlive,
+                                 std::function<State()> loaded) {
+    ad.state = State::Loading;
+    // The ad stays alive until its load has reported, even if it is replaced meanwhile.
+    After(settings_.loadSeconds, [this, &ad, keepAlive, loaded] {
+        if (ad.destroyed) return;
+        if (!settings_.fill) {
+            ad.state = State::None;
+            ad.OnAdFailedToLoad("No fill");
+            return;
+        }
+        ad.state = loaded();
+        Refresh();
+        ad.OnAdLoaded();
+    });
 }
 
 void BuiltInAdNetwork::Pump() {

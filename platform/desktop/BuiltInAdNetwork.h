@@ -51,6 +51,10 @@ class BuiltInAdNetwork : public AdNetworkClient {
     void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
     void Pump();
     void After(double seconds, std::function<void()> then);
+    // Loading now; after the load time loaded (in the state `loaded` gives) or failed for want
+    // of fill.
+    template <class Ad>
+    void LoadLater(Ad& ad, std::shared_ptr<void> keepAlive, std::function<State()> loaded);
     SceneObject& Overlay();
     void Refresh();  // the banner strip follows the banner's state
     void ShowScreen(const std::string& title, bool countdown);
