@@ -104,3 +104,16 @@ TEST_F(DriverTest, AdsSettingsReachTheNetwork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, FrameHookRunsAfterEveryFrame) {
+    int frames = 0;
+    driver.SetFrameHook([&] { ++frames; });
+    ASSERT_EQ(Run("frames 3\nwait 0.05\ndump\n"), 0);
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(HeadlessDriver::WallClockAt(1.5),
+              HeadlessDriver::kWallClockStartMs + 1500);  // replays see the same wall clock
+}
+
+}  // namespace
