@@ -131,7 +131,7 @@ bool SdlRenderer::Collect(const Engine& engine) {
 void SdlRenderer::Draw() {
     drawn_ = fingerprint_;
     Color back = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), Byte(back.a));
     SDL_RenderClear(renderer_);
     pictures_.Prune();
     if (!camera_ || camera_->orthographicSize <= 0) return;

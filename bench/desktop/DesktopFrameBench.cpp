@@ -1,0 +1,135 @@
+// CPU time of whole desktop frames (steps, drawing, present) while six lines clear at once in the
+// "TetrisGame" scene, in a real window; run it under Xvfb. Reports the 50th and 99th percentile
+// and the longest frame.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "app/Settings.h"
+#include "blockpuzzle/BP_BlockShape.h"
+#include "blockpuzzle/BP_GameController.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "shell/SceneController.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// Rows 3 to 5 and columns 3 to 5 are full but for a plus at their crossing, so the plus
+// completes six lines.
+const char* kSixLines[] = {"...111....", "...111....", "...111....", "1111.11111", "111...1111",
+                           "1111.11111", "...111....", "...111....", "...111....", "...111...."};
+constexpr int kClearFrames = 30;  // the clear animations last 0.5 s at 60 frames a second
+
+std::string BoardString() {
+    std::string data;
+    for (int r = 0; r < BP_Board::boardSize; ++r) {
+        if (r > 0) data += ';';
+        for (int c = 0; c < BP_Board::boardSize; ++c) {
+            if (c > 0) data += ':';
+            data += kSixLines[r][c] == '.' ? '0' : static_cast<char>('1' + (r + c) % 7);
+        }
+    }
+    return data;
+}
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+class SdlVideo {
+  public:
+    SdlVideo() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
+struct WindowedTetris {
+    SdlVideo video;
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(540, 960, false, error);
+    TestWorld world;
+    std::unique_ptr<SdlRenderer> renderer;
+    BP_GameController* game = nullptr;
+    BP_BlockShape plus = BP_BlockShape::Read("0:1:0\n1:1:1\n0:1:0");
+
+    WindowedTetris() {
+        if (!window) return;
+        SDL_Point size = window->PixelSize();
+        world.engine->SetScreenSize(size.x, size.y);
+        renderer = std::make_unique<SdlRenderer>(window->renderer(), world.log);
+        world.prefs->SetInt("SHOWDEMO", 1);  // Play opens the board at once
+        RegisterScenes(*world.engine, Settings{});
+        world.engine->LoadScene("TetrisGame");
+        world.engine->ApplyPendingScene();
+        Frame();
+        world.engine->FindFirst<SceneController>()->Play();
+        game = world.engine->FindFirst<BP_GameController>();
+        for (int i = 0; i < 60; ++i)
+            Frame();
+    }
+    void Frame() {
+        world.Frames(1);
+        renderer->Collect(*world.engine);
+        renderer->Draw();
+        window->Present();
+    }
+    // Installs the board and drops the plus on it: six lines are found and start to clear.
+    void DropPlus() {
+        world.prefs->SetString("BOARD", BoardString());
+        game->LoadData();
+        float cs = game->GetCellSize();
+        game->CheckBoardAtPos({-1.5f * cs, 1.5f * cs, 0}, plus);  // top-left cell on (3, 3)
+        game->DropBlock(0, 0);
+    }
+};
+
+void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
+    WindowedTetris scene;
+    if (!scene.window || !scene.video.ok()) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    std::vector<double> frames;
+    int frame = kClearFrames;
+    for (auto _ : state) {
+        if (frame == kClearFrames) {
+            for (int i = 0; i < 40; ++i)  // the last bursts go back to their pool
+                scene.Frame();
+            scene.DropPlus();
+            frame = 0;
+        }
+        double start = ProcessSeconds();
+        scene.Frame();
+        double spent = ProcessSeconds() - start;
+        state.SetIterationTime(spent);
+        frames.push_back(spent);
+        ++frame;
+    }
+    if (scene.game->GetBoard().GetScore() < 200) state.SkipWithError("no six-line clear");
+    std::sort(frames.begin(), frames.end());
+    auto at = [&](double share) {
+        return frames[std::min(frames.size() - 1, static_cast<size_t>(share * frames.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5) * 1e3;
+    state.counters["p99_ms"] = at(0.99) * 1e3;
+    state.counters["max_ms"] = frames.back() * 1e3;
+}
+BENCHMARK(BM_DesktopFrameDuringSixLineClear)
+    ->UseManualTime()
+    ->Iterations(kClearFrames * 100)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
