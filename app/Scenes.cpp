@@ -16,7 +16,10 @@ const ShellLook kTetrisLook{
      "Fill a whole row or column to clear it.\nMore lines at once score more.",
      "A new tray comes when all three are placed.\nNo room for any piece ends the game."},
     "Play 2048 Levels",
-    true};
+    true,
+    {{"#.......", "#..++...", "##..+...", "##..+..#"},
+     {"#.##..#.", "++++++++", "##.#.##."},
+     {"++  +  ++", "+   +   +", "    +    "}}};
 
 const ShellLook kTesraLook{
     "2048 Levels",
@@ -24,7 +27,10 @@ const ShellLook kTesraLook{
      "Two equal tiles merge into the next level\nand score that level.",
      "A new 1 appears after every move.\nA full grid with no pair ends the game."},
     "Play Block Puzzle",
-    false};
+    false,
+    {{"..1.   1...", ".2..   2...", "1...   1..."},
+     {"11..   2..."},
+     {"21..   2...", "....   ...1"}}};
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // flow expects (restart calls both restarts, accept calls the game's continue, decline ends).
 #include "app/ShellScene.h"
 
+#include <algorithm>
+
 #include "app/PromotionViews.h"
 #include "app/SceneKit.h"
 #include "app/Theme.h"
@@ -30,20 +32,67 @@ void Switch(SceneObject& parent, const std::string& onName, const std::string& o
     off->SetActive(false);
 }
 
+// The games' own colours: the board's empty cell, a placed piece, the piece a page shows, and
+// the first tile levels.
+const Color kDemoEmpty{0.46f, 0.51f, 0.62f, 0.25f};
+const Color kDemoPlaced{0.27f, 0.47f, 0.90f, 1};
+const Color kDemoFocus{0.91f, 0.33f, 0.35f, 1};
+const Color kDemoTiles[] = {{0.93f, 0.91f, 0.86f, 1},
+                            {0.93f, 0.86f, 0.72f, 1},
+                            {0.96f, 0.74f, 0.52f, 1},
+                            {0.96f, 0.60f, 0.40f, 1}};
+// Not the palette's text colour, which the dark look turns light: tiles stay light in both looks.
+const Color kDemoTileText{0.2f, 0.18f, 0.16f, 1};
+constexpr Vec2 kDemoPictureSize{3.6f, 1.8f};
+
+// A picture of cells, centred at `at`, as large as fits the picture frame.
+void DemoPicture(SceneObject& page, const std::vector<std::string>& rows, Vec2 at) {
+    size_t columns = 0;
+    for (auto& row : rows)
+        columns = std::max(columns, row.size());
+    if (rows.empty() || columns == 0) return;
+    float side = std::min((kDemoPictureSize.x - 0.3f) / static_cast<float>(columns),
+                          (kDemoPictureSize.y - 0.3f) / static_cast<float>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t col = 0; col < rows[r].size(); ++col) {
+            char kind = rows[r][col];
+            if (kind == ' ') continue;
+            Vec2 p{
+                at.x + (static_cast<float>(col) - (static_cast<float>(columns) - 1) / 2) * side,
+                at.y - (static_cast<float>(r) - (static_cast<float>(rows.size()) - 1) / 2) * side};
+            SceneObject& cell = kit::Object(page, "DemoCell", p);
+            auto& image = cell.Add<UIImage>();
+            image.sprite.name = "cell";
+            image.size = {side * 0.92f, side * 0.92f};
+            image.order = kit::kPanelOrder + 2;
+            if (kind < '1' || kind > '9') {
+                image.color = kind == '#' ? kDemoPlaced : kind == '+' ? kDemoFocus : kDemoEmpty;
+                continue;
+            }
+            image.color = kDemoTiles[std::min(kind - '1', 3)];
+            auto& number = kit::Text(cell, "DemoTileText", std::string(1, kind), {0, 0},
+                                     side * 0.5f, true, kit::kPanelOrder + 3);
+            number.color = kDemoTileText;
+        }
+}
+
 void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
     SceneObject& panel = kit::Panel(canvas, "panelDemo", {5, 7.4f});
     c.panelDemo = &panel;
     auto& demo = panel.Add<PanelDemo>();
     kit::Text(panel, "DemoTitle", "How to play", {0, 3}, 0.5f, true);
+    // The picture frame; each page draws its picture in it.
     auto& image = kit::Object(panel, "imageDemo", {0, 1.3f}).Add<UIImage>();
-    image.size = {3.6f, 1.8f};
+    image.size = kDemoPictureSize;
+    image.color = kPalette.quiet;
     image.order = kit::kPanelOrder + 1;
     demo.imageDemo = &image;
     for (size_t i = 0; i < look.demoPages.size(); ++i) {
         std::string n = std::to_string(i);
-        demo.spriteDemo.push_back(Sprite{"demo" + n, nullptr});
+        demo.spriteDemo.push_back(Sprite{"panel", nullptr});
         SceneObject& page = kit::Object(panel, "DemoPage" + n, {0, -0.5f});
-        kit::Text(page, "DemoText" + n, look.demoPages[i], {0, 0}, 0.3f);
+        kit::Text(page, "DemoText" + n, look.demoPages[i], {0, 0}, 0.26f);
+        if (i < look.demoPictures.size()) DemoPicture(page, look.demoPictures[i], {0, 1.8f});
         page.SetActive(false);
         demo.objectDemo.push_back(&page);
         float x = (static_cast<float>(i) - (look.demoPages.size() - 1) / 2.f) * 1.1f;

@@ -1,6 +1,7 @@
 // CPU time of whole desktop frames (steps, drawing, present) while six lines clear at once in the
 // "TetrisGame" scene, in a real window; run it under Xvfb. Reports the 50th and 99th percentile
-// and the longest frame.
+// and the longest frame, of the main thread and of the whole process: without a graphics card the
+// GL driver rasterizes on threads of its own, which the process time includes.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -38,10 +39,21 @@ std::string BoardString() {
     return data;
 }
 
-double ProcessSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Percentiles of frame times, as benchmark counters in milliseconds.
+void Report(benchmark::State& state, const std::string& name, std::vector<double> frames) {
+    std::sort(frames.begin(), frames.end());
+    auto at = [&](double share) {
+        return frames[std::min(frames.size() - 1, static_cast<size_t>(share * frames.size()))];
+    };
+    state.counters[name + "_p50_ms"] = at(0.5) * 1e3;
+    state.counters[name + "_p99_ms"] = at(0.99) * 1e3;
+    state.counters[name + "_max_ms"] = frames.back() * 1e3;
 }
 
 class SdlVideo {
@@ -102,7 +114,7 @@ void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
         state.SkipWithError(("no window: " + scene.error).c_str());
         return;
     }
-    std::vector<double> frames;
+    std::vector<double> process, main;
     int frame = kClearFrames;
     for (auto _ : state) {
         if (frame == kClearFrames) {
@@ -111,21 +123,17 @@ void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
             scene.DropPlus();
             frame = 0;
         }
-        double start = ProcessSeconds();
+        double start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         scene.Frame();
-        double spent = ProcessSeconds() - start;
-        state.SetIterationTime(spent);
-        frames.push_back(spent);
+        main.push_back(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart);
+        process.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start);
+        state.SetIterationTime(process.back());
         ++frame;
     }
     if (scene.game->GetBoard().GetScore() < 200) state.SkipWithError("no six-line clear");
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double share) {
-        return frames[std::min(frames.size() - 1, static_cast<size_t>(share * frames.size()))];
-    };
-    state.counters["p50_ms"] = at(0.5) * 1e3;
-    state.counters["p99_ms"] = at(0.99) * 1e3;
-    state.counters["max_ms"] = frames.back() * 1e3;
+    Report(state, "process", std::move(process));
+    Report(state, "main", std::move(main));
 }
 BENCHMARK(BM_DesktopFrameDuringSixLineClear)
     ->UseManualTime()

@@ -46,7 +46,15 @@ std::vector<int16_t> Synthesize(const Tone& tone, int rate, int channels) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Log& log) : log_(log), opener_([this] { Open(); }) {}
+SdlAudio::SdlAudio(Log& log) : log_(log) {
+    opener_ = SDL_CreateThread(
+        [](void* audio) {
+            static_cast<SdlAudio*>(audio)->Open();
+            return 0;
+        },
+        "sound device", this);
+    if (!opener_) Open();
+}
 
 void SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -77,7 +85,7 @@ void SdlAudio::Open() {
 }
 
 SdlAudio::~SdlAudio() {
-    opener_.join();
+    SDL_WaitThread(opener_, nullptr);
     ReportOpening();
     if (!IsOpen()) return;
     Mix_HaltChannel(-1);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -42,5 +41,5 @@ class SdlAudio : public Audio {
     std::atomic<State> state_{State::Opening};
     std::string failure_;  // written by the worker before it publishes Failed
     std::map<std::string, Clip> clips_;
-    std::thread opener_;
+    SDL_Thread* opener_ = nullptr;  // an SDL thread, so SDL frees what it keeps for the thread
 };

@@ -7,7 +7,8 @@ Each case starts a fresh install (a stored board where the picture needs one), p
 a 540x960 window with --screenshot, and checks what must be in the picture rather than exact
 pixels: the background of the look, board cells in the colours the dump says at the places the
 layout computes, tiles with their numbers, texts and controls in the look's colours. Every case
-runs in the light and in the dark look. Standard library only.
+runs in the light and in the dark look. Last, a click is heard, through SDL's disk audio driver,
+unless sound is switched off. Standard library only.
 """
 import json
 import os
@@ -220,6 +221,31 @@ CASES = [
 ]
 
 
+def check_sound(app, work):
+    """The click of a button is heard through SDL's disk audio driver, and not once sound is
+    switched off; errors as a list."""
+    errors = []
+    for sound_on in (True, False):
+        folder = pathlib.Path(tempfile.mkdtemp(dir=work))
+        lines = ["frames 30"] + ([] if sound_on else ["click buttonSoundOn", "wait 0.5"])
+        (folder / "script").write_text("\n".join(lines + ["click ButtonPlay", "wait 1", "quit"]))
+        proc = subprocess.run(
+            [app, "--data-dir", str(folder / "data"), "--screen", f"{W}x{H}", "--script",
+             str(folder / "script")], capture_output=True, text=True, timeout=60,
+            env=dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(folder / "out")))
+        if proc.returncode != 0:
+            errors.append(f"exit status {proc.returncode}: {proc.stderr.strip()[-300:]}")
+            continue
+        out = (folder / "out").read_bytes() if (folder / "out").exists() else b""
+        samples = struct.unpack(f"<{len(out) // 2}h", out[:len(out) // 2 * 2])
+        loud = sum(abs(v) > 200 for v in samples)
+        if sound_on and loud == 0:
+            errors.append(f"sound on: {len(samples)} samples written, none heard")
+        if not sound_on and loud:
+            errors.append(f"sound off: {loud} samples heard")
+    return errors
+
+
 def run_case(app, work, name, scene, stored, look, after):
     folder = pathlib.Path(tempfile.mkdtemp(dir=work))
     (folder / "data").mkdir()
@@ -261,8 +287,13 @@ def main():
                 for e in case.errors[:8]:
                     print("     " + e)
                 failed += bool(case.errors)
-    print(f"window_check: {failed} of {len(CASES) * 2} pictures failed")
-    return 1 if failed else 0
+        errors = check_sound(app, work)
+        print(("FAIL " if errors else "ok   ") + "click sound, on and off")
+        for e in errors:
+            print("     " + e)
+    print(f"window_check: {failed} of {len(CASES) * 2} pictures failed"
+          + (", the sound check failed" if errors else ""))
+    return 1 if failed or errors else 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs a build under a scratch prefix and checks what lands there: the program, its desktop
+# entry and its 256x256 icon, named after the package; and that the installed program keeps its
+# data in the per-user data folder, never beside itself.
+# usage: tests/app/install_check.sh BUILD_DIR
+set -eu
+build=${1:?usage: install_check.sh BUILD_DIR}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "install_check: $*" >&2
+    exit 1
+}
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+prefix=$work/prefix
+[ -x "$prefix/bin/puzzleduo" ] || fail "no bin/puzzleduo"
+entries=$(find "$prefix/share/applications" -name '*.desktop')
+[ "$(echo "$entries" | wc -l)" = 1 ] || fail "expected one desktop entry, found: $entries"
+id=$(basename "$entries" .desktop)
+grep -qx "Exec=puzzleduo" "$entries" || fail "$id.desktop does not start puzzleduo"
+grep -qx "Icon=$id" "$entries" || fail "$id.desktop does not name the icon $id"
+icon=$prefix/share/icons/hicolor/256x256/apps/$id.png
+[ -f "$icon" ] || fail "no icon $icon"
+python3 - "$icon" <<'PY' || fail "the icon is not a 256x256 PNG"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR"
+assert struct.unpack(">II", data[16:24]) == (256, 256)
+PY
+before=$(find "$prefix" | sort)
+# The first play stores that the how-to-play panel was seen.
+printf 'frames 1\nclick ButtonPlay\nframes 1\nquit\n' |
+    HOME="$work/home" XDG_DATA_HOME="$work/data" "$prefix/bin/puzzleduo" --headless \
+    >/dev/null 2>&1 || fail "the installed program does not run"
+[ -f "$work/data/puzzleduo/prefs.json" ] || fail "no prefs.json in the per-user data folder"
+[ "$(find "$prefix" | sort)" = "$before" ] || fail "the program wrote beside itself"
+echo "install_check: ok ($id)"
