@@ -6,7 +6,7 @@
 
 #include "app/Scenes.h"
 #include "app/Settings.h"
-#include "blockpuzzle/BP_BlockShape.h"
+#include "bench/support/SixLineClear.h"
 #include "blockpuzzle/BP_GameController.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
@@ -15,27 +15,9 @@
 
 namespace {
 
-// Rows 3 to 5 and columns 3 to 5 are full but for a plus at their crossing, so the plus
-// completes six lines.
-const char* kSixLines[] = {"...111....", "...111....", "...111....", "1111.11111", "111...1111",
-                           "1111.11111", "...111....", "...111....", "...111....", "...111...."};
-
-std::string BoardString() {
-    std::string data;
-    for (int r = 0; r < BP_Board::boardSize; ++r) {
-        if (r > 0) data += ';';
-        for (int c = 0; c < BP_Board::boardSize; ++c) {
-            if (c > 0) data += ':';
-            data += kSixLines[r][c] == '.' ? '0' : '1';
-        }
-    }
-    return data;
-}
-
 struct TetrisScene {
     TestWorld world;
     BP_GameController* game = nullptr;
-    BP_BlockShape plus = BP_BlockShape::Read("0:1:0\n1:1:1\n0:1:0");
 
     TetrisScene() {
         world.prefs->SetInt("SHOWDEMO", 1);  // Play opens the board at once
@@ -46,14 +28,7 @@ struct TetrisScene {
         game = world.engine->FindFirst<BP_GameController>();
         world.Frames(60);
     }
-    // Installs the board and drops the plus on it: six lines are found and start to clear.
-    void DropPlus() {
-        world.prefs->SetString("BOARD", BoardString());
-        game->LoadData();
-        float cs = game->GetCellSize();
-        game->CheckBoardAtPos({-1.5f * cs, 1.5f * cs, 0}, plus);  // top-left cell on (3, 3)
-        game->DropBlock(0, 0);
-    }
+    void DropPlus() { ::DropPlus(*game, *world.prefs); }
 };
 
 void BM_TetrisFrameAtRest(benchmark::State& state) {

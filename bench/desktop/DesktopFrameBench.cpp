@@ -12,7 +12,7 @@
 
 #include "app/Scenes.h"
 #include "app/Settings.h"
-#include "blockpuzzle/BP_BlockShape.h"
+#include "bench/support/SixLineClear.h"
 #include "blockpuzzle/BP_GameController.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -21,23 +21,7 @@
 
 namespace {
 
-// Rows 3 to 5 and columns 3 to 5 are full but for a plus at their crossing, so the plus
-// completes six lines.
-const char* kSixLines[] = {"...111....", "...111....", "...111....", "1111.11111", "111...1111",
-                           "1111.11111", "...111....", "...111....", "...111....", "...111...."};
 constexpr int kClearFrames = 30;  // the clear animations last 0.5 s at 60 frames a second
-
-std::string BoardString() {
-    std::string data;
-    for (int r = 0; r < BP_Board::boardSize; ++r) {
-        if (r > 0) data += ';';
-        for (int c = 0; c < BP_Board::boardSize; ++c) {
-            if (c > 0) data += ':';
-            data += kSixLines[r][c] == '.' ? '0' : static_cast<char>('1' + (r + c) % 7);
-        }
-    }
-    return data;
-}
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
@@ -75,7 +59,6 @@ struct WindowedTetris {
     TestWorld world;
     std::unique_ptr<SdlRenderer> renderer;
     BP_GameController* game = nullptr;
-    BP_BlockShape plus = BP_BlockShape::Read("0:1:0\n1:1:1\n0:1:0");
 
     WindowedTetris() {
         if (!window) return;
@@ -98,14 +81,7 @@ struct WindowedTetris {
         renderer->Draw();
         window->Present();
     }
-    // Installs the board and drops the plus on it: six lines are found and start to clear.
-    void DropPlus() {
-        world.prefs->SetString("BOARD", BoardString());
-        game->LoadData();
-        float cs = game->GetCellSize();
-        game->CheckBoardAtPos({-1.5f * cs, 1.5f * cs, 0}, plus);  // top-left cell on (3, 3)
-        game->DropBlock(0, 0);
-    }
+    void DropPlus() { ::DropPlus(*game, *world.prefs); }
 };
 
 void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
