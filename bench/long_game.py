@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "scenarios"))
-from bp_autoplay import choose, drop, shape_of  # noqa: E402
+from bp_autoplay import best_drop, drop  # noqa: E402
 
 
 class App:
@@ -68,19 +68,13 @@ def start_again(app):
 def block_puzzle_turn(app, _done):
     """One drop: true when a piece was dropped, None when a new game was started."""
     state = app.dump()
-    bp = state["blockpuzzle"]
     if state["texts"].get("textPoint") == "No Move Left":
         return start_again(app)
-    options = []
-    for slot, piece in enumerate(bp["tray"]):
-        if piece and piece["active"]:
-            best = choose(bp["board"], shape_of(piece["text"]), "clear")
-            if best:
-                options.append((best[0], slot, best[1], best[2]))
-    if not options:  # the game is about to say so
+    chosen = best_drop(state["blockpuzzle"], "clear")
+    if not chosen:  # the game is about to say so
         app.send("frames 10")
         return False
-    _, slot, r0, c0 = max(options)
+    slot, r0, c0 = chosen
     drop(app, state, slot, r0, c0)
     return True
 

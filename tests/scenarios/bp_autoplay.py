@@ -91,6 +91,17 @@ def choose(board, shape, goal):
     return best
 
 
+def best_drop(bp, goal):
+    """The (slot, row, column) of the best drop over the tray's active pieces, or None."""
+    options = []
+    for slot, piece in enumerate(bp["tray"]):
+        if piece and piece["active"]:
+            best = choose(bp["board"], shape_of(piece["text"]), goal)
+            if best:
+                options.append((best[0], slot, best[1], best[2]))
+    return max(options)[1:] if options else None
+
+
 def pixels(x, y):
     return x * PIXELS_PER_UNIT + CENTRE[0], y * PIXELS_PER_UNIT + CENTRE[1]
 
@@ -133,16 +144,10 @@ def main():
             state = app.dump()
             if state["texts"].get("textPoint") == "No Move Left":
                 break
-            bp = state["blockpuzzle"]
-            options = []
-            for slot, piece in enumerate(bp["tray"]):
-                if piece and piece["active"]:
-                    best = choose(bp["board"], shape_of(piece["text"]), args.goal)
-                    if best:
-                        options.append((best[0], slot, best[1], best[2]))
-            if not options:
+            chosen = best_drop(state["blockpuzzle"], args.goal)
+            if not chosen:
                 break
-            _, slot, r0, c0 = max(options)
+            slot, r0, c0 = chosen
             app.send(f"# drop {drops + 1}: slot {slot} at row {r0}, column {c0}", record=True)
             drop(app, state, slot, r0, c0)
             drops += 1

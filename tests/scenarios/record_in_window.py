@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from bp_autoplay import App, choose, drop, shape_of
+from bp_autoplay import App, best_drop, drop, shape_of
 
 HERE = pathlib.Path(__file__).resolve().parent
 W, H = 540, 960
@@ -75,15 +75,10 @@ def block_puzzle_drops(window, twin, count):
     for turn in range(count):
         state = twin.dump()
         bp = state["blockpuzzle"]
-        options = []
-        for slot, piece in enumerate(bp["tray"]):
-            if piece and piece["active"]:
-                best = choose(bp["board"], shape_of(piece["text"]), "clear")
-                if best:
-                    options.append((best[0], slot, best[1], best[2]))
-        if not options:
+        chosen = best_drop(bp, "clear")
+        if not chosen:
             return False
-        _, slot, r0, c0 = max(options)
+        slot, r0, c0 = chosen
         piece = bp["tray"][slot]
         shape = shape_of(piece["text"])
         cs, left, top = bp["cellSize"], bp["paddingLeft"], bp["paddingTop"]
