@@ -7,6 +7,7 @@
 #include "app/TesraScene.h"
 #include "app/TetrisScene.h"
 #include "platform/Engine.h"
+#include "shell/DataManager.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const ShellLook kTetrisLook{
      "A new tray comes when all three are placed.\nNo room for any piece ends the game."},
     "Play 2048 Levels",
     true,
+    "",
     {{"#.......", "#..++...", "##..+...", "##..+..#"},
      {"#.##..#.", "++++++++", "##.#.##."},
      {"++  +  ++", "+   +   +", "    +    "}}};
@@ -28,6 +30,7 @@ const ShellLook kTesraLook{
      "A new 1 appears after every move.\nA full grid with no pair ends the game."},
     "Play Block Puzzle",
     false,
+    "2048_",
     {{"..1.   1...", ".2..   2...", "1...   1..."},
      {"11..   2..."},
      {"21..   2...", "....   ...1"}}};
@@ -35,6 +38,7 @@ const ShellLook kTesraLook{
 }  // namespace
 
 void RegisterScenes(Engine& engine, const Settings&) {
+    DataManager::CopySharedProgressTo(kTesraLook.progressSection);
     // Read once at start-up, so a broken play list stops the app before anything is shown.
     auto playList = std::make_shared<const BP_BlockPatterns>(LoadTetrisPlayList());
     engine.RegisterScene("TetrisGame", [playList](Engine& e) {

@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/Engine.h"
+#include "shell/DataManager.h"
 #include "shell/MainMenuController.h"
 #include "shell/PanelDemo.h"
 #include "shell/SceneController.h"
@@ -109,6 +110,7 @@ void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
 }  // namespace
 
 ShellScene BuildShell(Engine& engine, const ShellLook& look) {
+    DataManager::gameSection = look.progressSection;
     ShellScene scene;
     scene.hooks = std::make_shared<GameHooks>();
     auto hooks = scene.hooks;
@@ -180,9 +182,11 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
         [&c] { c.ChangeLight(); }, c.buttonLightOnIngame, c.buttonLightOffIngame, kit::kBarOrder);
     bar.SetActive(false);
 
+    // The pause panel can open over the menu, where no game is being played: there Restart only
+    // closes the panel, so a hidden game is neither dealt into nor wiped.
     auto restart = [&c, hooks] {
         c.Restart();
-        if (hooks->restart) hooks->restart();
+        if (hooks->restart && c.panelBoard->activeInHierarchy()) hooks->restart();
     };
 
     // Pause.

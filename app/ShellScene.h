@@ -15,6 +15,7 @@ struct ShellLook {
     std::vector<std::string> demoPages;  // how-to-play texts, one page each
     std::string otherGameLabel;          // the menu control that loads the other scene
     bool otherGameIsTesra = true;
+    std::string progressSection;  // where the game keeps its progress in the store
     // How-to-play pictures, one per page, as rows of cells: '.' empty, '#' placed, '+' what the
     // page is about (the piece, the line), '1' to '9' a tile of that level, ' ' no cell.
     std::vector<std::vector<std::string>> demoPictures;

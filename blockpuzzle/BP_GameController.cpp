@@ -51,13 +51,19 @@ void BP_GameController::OnCreate() {
 void BP_GameController::OnEnable() {
     Init();
     DrawBoard();
+    isGameOver = false;
     if (LoadData()) {
         for (int r = 0; r < boardSize; ++r)
             for (int c = 0; c < boardSize; ++c)
                 if (board.CellAt(r, c) != 0) Paint({r, c});
         board.SetScore(DataManager::Score());
-        ShowScore();
+    } else {
+        // Nothing to restore is a new game (the last one was lost, or none was played): its own
+        // score, and its own continue.
+        board.SetScore(0);
+        Context::canContinue = true;
     }
+    ShowScore();
     SpawnBlocks();
 }
 
@@ -90,7 +96,7 @@ bool BP_GameController::LoadData() {
 }
 
 void BP_GameController::SaveData() {
-    DataManager::BoardData(board.GetBoardData());
+    DataManager::BoardData(isGameOver ? "" : board.GetBoardData());
     DataManager::CanContinue(Context::canContinue);
     DataManager::HScore(board.GetHScore());
     DataManager::Score(board.GetScore());
@@ -118,6 +124,7 @@ void BP_GameController::Restart() {
     // A game-over sequence still waiting must not end the new game.
     StopAllSequences();
     Context::canContinue = true;
+    isGameOver = false;
     HidePoint();
     ClearBoard();
     SpawnBlocks();
@@ -131,12 +138,12 @@ void BP_GameController::ClearBoard() {
 }
 
 Sequence BP_GameController::IEGameOver() {
+    // Stored at once (the score's write flushes the erase with it), so a kill before the end
+    // panel cannot bring the lost board back; the end panel shows the stored score.
     DataManager::BoardData("");
+    DataManager::Score(board.GetScore());
     co_await WaitForSeconds(kGameOverSeconds);
     engine().log.Write("Game Over");
-    // The end panel shows the stored score, which this game writes only when it is left, quit or
-    // continued.
-    DataManager::Score(board.GetScore());
     if (auto* scene = engine().FindFirst<SceneController>()) scene->GameOver();
     SoundManager::Instance()->PlaySound(soundGameOver);
 }
@@ -155,6 +162,7 @@ void BP_GameController::HandleResult(GoogleAds::ShowResult result) {
         return;
     }
     Context::canContinue = false;
+    isGameOver = false;
     Continue();
     SaveData();
     if (scene) scene->Resume();
@@ -322,6 +330,8 @@ void BP_GameController::DropBlock(int colorCode, int index) {
         SpawnBlocks();
     else
         CheckGameOver();
+    // Every drop is kept at once, so a kill loses at most the drop under way.
+    SaveData();
 }
 
 void BP_GameController::CheckGameOver() {
@@ -331,6 +341,7 @@ void BP_GameController::CheckGameOver() {
             slots[i] = {&piece->GetValue(), piece->object().activeInHierarchy()};
     }
     if (!board.CheckGameOver(slots)) return;
+    isGameOver = true;
     ShowPoint("No Move Left");
     StartSequence(IEGameOver());
 }

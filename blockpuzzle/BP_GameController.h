@@ -49,7 +49,10 @@ class BP_GameController : public Behaviour, public StateReporter {
 
     // The tray: a slot keeps its piece after the piece is placed (it is then inactive).
     std::array<Ref<BP_BlockController>, 3> spawnedBlocks;
-    int numberBlockDrop = 0;               // pieces placed from the current tray
+    int numberBlockDrop = 0;  // pieces placed from the current tray
+    // From "No Move Left" until a continue is granted or a new game starts: a lost board is
+    // never stored, so leaving, quitting or a kill cannot bring it back.
+    bool isGameOver = false;
     Ref<BP_BlockController> currentBlock;  // the piece being dragged, at most one
 
     BP_GameController();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game2048/CellController.h"
 #include "game2048/GameRules.h"
 #include "game2048/Globals.h"
 #include "game2048/Utilities.h"
@@ -97,10 +98,33 @@ void GameManager2048::OnEnable() {
     // The restored board decides afresh whether the game is over.
     isMove = false;
     isGameOver = false;
-    if (LoadData())
+    if (LoadData()) {
         Restore();
-    else
+    } else {
+        // Nothing to restore is a new game (the last one was lost, or none was played), with
+        // its own continue.
+        Context::canContinue = true;
         Initialize();
+    }
+}
+
+void GameManager2048::OnDisable() {
+    FinishMove();
+}
+
+void GameManager2048::OnAppQuit() {
+    FinishMove();
+}
+
+// A move cut short by leaving or quitting still gets its new tile, and the whole game is kept:
+// quitting mid-move must not skip a tile.
+void GameManager2048::FinishMove() {
+    if (isMove) {
+        StopAllSequences();
+        isMove = false;
+        CreateNewItem(1);
+    }
+    if (!isGameOver) SaveData();
 }
 
 void GameManager2048::Restore() {
@@ -184,8 +208,10 @@ Sequence GameManager2048::AnimateItems(std::vector<Record> movementDetails) {
         --numberCell;
     }
     co_await WaitForSeconds(Globals::AnimationDuration);
-    CreateNewItem(1);
     isMove = false;
+    CreateNewItem(1);
+    // The whole game after every move, the new tile included; a lost one was erased instead.
+    if (!isGameOver) SaveData();
 }
 
 void GameManager2048::UpdateScore(int toAdd) {
@@ -206,6 +232,10 @@ void GameManager2048::CheckGameOver() {
     if (!over) return;
     engine().log.Write("Game Over");
     isGameOver = true;
+    // A lost board is never stored, so leaving, quitting or a kill cannot bring it back to be
+    // played or continued again; the score's write flushes the erase with it.
+    engine().prefs.SetString(Utilities::level, "");
+    DataManager::Score(score);
     StartSequence(IEGameOver());
 }
 
@@ -297,9 +327,52 @@ void GameManager2048::Report(nlohmann::json& state) const {
         }
         grid.push_back(line);
     }
-    state["game2048"] = {{"grid", grid},     {"score", score},
-                         {"hScore", hScore}, {"isGameOver", isGameOver},
-                         {"isMove", isMove}, {"numberCell", numberCell}};
+    state["game2048"] = {{"grid", grid},        {"score", score},
+                         {"hScore", hScore},    {"isGameOver", isGameOver},
+                         {"isMove", isMove},    {"numberCell", numberCell},
+                         {"view", ReportView()}};
+}
+
+// What the board shows, for checks that the picture agrees with the grid: every shown tile, the
+// object each grid cell refers to, and where each cell is.
+nlohmann::json GameManager2048::ReportView() const {
+    auto point = [](Vec3 p) { return nlohmann::json::array({p.x, p.y}); };
+    auto text = [](const SceneObject& tile) {
+        const TextMesh* mesh = tile.GetInChildren<TextMesh>(true);
+        return mesh ? mesh->text : std::string();
+    };
+    nlohmann::json tiles = nlohmann::json::array();
+    if (board) {
+        for (const auto& child : board->object().children())
+            if (child->activeInHierarchy() && child->Get<CellController>())
+                tiles.push_back({{"text", text(*child)}, {"at", point(child->position())}});
+    }
+    const ObjectPool::Pool* pool = engine().pool.Find(kPool);
+    nlohmann::json cells = nlohmann::json::array();
+    nlohmann::json objects = nlohmann::json::array();
+    for (int row = 0; row < Globals::Rows; ++row) {
+        nlohmann::json cellLine = nlohmann::json::array();
+        nlohmann::json objectLine = nlohmann::json::array();
+        for (int column = 0; column < Globals::Columns; ++column) {
+            cellLine.push_back(point(object().position() + getCellPos(row, column)));
+            const auto* cell = matrix ? &(*matrix)(row, column) : nullptr;
+            const SceneObject* tile = cell && *cell ? (*cell)->GO.get() : nullptr;
+            if (!tile) {
+                objectLine.push_back(nullptr);
+                continue;
+            }
+            objectLine.push_back({{"text", text(*tile)},
+                                  {"at", point(tile->position())},
+                                  {"shown", tile->activeInHierarchy()},
+                                  {"out", pool && pool->IsOut(tile)}});
+        }
+        cells.push_back(cellLine);
+        objects.push_back(objectLine);
+    }
+    return {{"settled", !isMove && !engine().tweens.Running()},
+            {"tiles", tiles},
+            {"cells", cells},
+            {"objects", objects}};
 }
 
 // ---- presentation ----

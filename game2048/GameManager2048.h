@@ -51,6 +51,8 @@ class GameManager2048 : public Behaviour, public StateReporter {
 
     void OnEnable() override;
     void OnFrame() override;
+    void OnDisable() override;
+    void OnAppQuit() override;
 
     // A new game: two "1" tiles, score 0, saved at once.
     void Initialize();
@@ -69,6 +71,7 @@ class GameManager2048 : public Behaviour, public StateReporter {
     const Prefab& GetGOBasedOnValue(int value);
 
     void Report(nlohmann::json& state) const override;
+    nlohmann::json ReportView() const;
 
   private:
     using Record = ItemMovementDetails<Tile>;
@@ -81,6 +84,7 @@ class GameManager2048 : public Behaviour, public StateReporter {
     Sequence AnimateItems(std::vector<Record> movementDetails);
     Sequence IEGameOver();
     void Restore();
+    void FinishMove();
     void HideTiles();
     void NewGrid();
 

@@ -344,6 +344,10 @@ double Engine::SecondsUntilNextChange() const {
 
 // ---- the frame ----
 
+bool Engine::TakeKeyDown(const std::string& key) {
+    return std::erase(input_.keysDown, key) > 0;
+}
+
 void Engine::RunFrame(const FrameInput& frameInput, double dt, int64_t wallClockMs) {
     ApplyPendingScene();
     ++frameCount_;

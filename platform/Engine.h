@@ -80,6 +80,9 @@ class Engine {
     long frameCount() const { return frameCount_; }
 
     const FrameInput& input() const { return input_; }
+    // Takes a key of this frame, so nothing later in the frame sees it: what is on top (a
+    // full-screen ad) holds the key it answers.
+    bool TakeKeyDown(const std::string& key);
     // Names of scripted clicks of this frame that found no shown button.
     std::vector<std::string> TakeFailedClicks() { return std::exchange(failedClicks_, {}); }
     void SetScreenSize(int w, int h) { screenW_ = w, screenH_ = h; }

@@ -28,6 +28,9 @@ void ObjectPool::Pool::Return(SceneObject& object) {
     if (!m || !m->out) return;
     m->out = false;
     object.SetActive(false);
+    // Whatever still points at the object (a tween, a grid cell) belongs to its last life.
+    object.Renew();
+    m->object = Ref<SceneObject>(&object);
 }
 
 ObjectPool::Pool* ObjectPool::Find(const std::string& name) {

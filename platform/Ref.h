@@ -1,4 +1,5 @@
-// A reference that reads as none once its target is destroyed, so stale pointers are caught.
+// A reference that reads as none once its target is destroyed or reused, so stale pointers are
+// caught.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,11 @@ class Lifetime {
     virtual ~Lifetime() = default;
     bool IsDestroyed() const { return !token_; }
     std::weak_ptr<char> Watch() const { return token_; }
+    // A new life for an object that is reused: references to its last life read as none, so a
+    // pooled object handed out again is not mistaken for the one they pointed at.
+    void Renew() {
+        if (token_) token_ = std::make_shared<char>(0);
+    }
 
   protected:
     void MarkDestroyed() { token_.reset(); }

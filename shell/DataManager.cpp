@@ -16,13 +16,26 @@ void WriteInt(const std::string& key, int value, bool flush) {
     if (flush) Store().Flush();
 }
 
+// A progress key in the section of the game being played.
+std::string Progress(const std::string& key) {
+    return DataManager::gameSection + key;
+}
+
 }  // namespace
 
+void DataManager::CopySharedProgressTo(const std::string& section) {
+    // The section's best score, written even when it is 0, marks the section as made.
+    if (Store().Entries().contains(section + HSCORE)) return;
+    for (const auto& key : {SCORE, CONTINUE, SHOWDEMO})
+        if (Store().Entries().contains(key)) Store().SetInt(section + key, Store().GetInt(key, 0));
+    Store().SetInt(section + HSCORE, Store().GetInt(HSCORE, 0));
+}
+
 bool DataManager::IsShowDemo() {
-    return Store().GetInt(SHOWDEMO, 0) != 0;
+    return Store().GetInt(Progress(SHOWDEMO), 0) != 0;
 }
 void DataManager::IsShowDemo(bool value) {
-    WriteInt(SHOWDEMO, value ? 1 : 0, true);
+    WriteInt(Progress(SHOWDEMO), value ? 1 : 0, true);
 }
 
 bool DataManager::isRemoveAds() {
@@ -47,24 +60,24 @@ void DataManager::IsLightOn(bool value) {
 }
 
 bool DataManager::CanContinue() {
-    return Store().GetInt(CONTINUE, 0) == 0;
+    return Store().GetInt(Progress(CONTINUE), 0) == 0;
 }
 void DataManager::CanContinue(bool value) {
-    WriteInt(CONTINUE, value ? 0 : 1, false);
+    WriteInt(Progress(CONTINUE), value ? 0 : 1, false);
 }
 
 int DataManager::Score() {
-    return Store().GetInt(SCORE, 0);
+    return Store().GetInt(Progress(SCORE), 0);
 }
 void DataManager::Score(int value) {
-    WriteInt(SCORE, value, true);
+    WriteInt(Progress(SCORE), value, true);
 }
 
 int DataManager::HScore() {
-    return Store().GetInt(HSCORE, 0);
+    return Store().GetInt(Progress(HSCORE), 0);
 }
 void DataManager::HScore(int value) {
-    WriteInt(HSCORE, value, true);
+    WriteInt(Progress(HSCORE), value, true);
 }
 
 int DataManager::ShowCross() {

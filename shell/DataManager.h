@@ -3,9 +3,20 @@
 
 #include <string>
 
+// Settings (sound, light, remove-ads) and the promotion keys are shared by the whole app. The
+// progress keys (score, best score, continue flag, how-to flag) belong to the game being
+// played: each game keeps them in its own section, the key names prefixed with the section's
+// name; the block puzzle's section has no prefix, so its keys read as they always have.
 class DataManager {
   public:
     DataManager() = delete;
+
+    // The section of the game in the loaded scene; the scene sets it.
+    static inline std::string gameSection;
+    // Makes `section` once, at start-up, from the unprefixed section: a store written when the
+    // games shared their progress keeps it for every game (the best score becomes the best of
+    // each). Does nothing once the section is made.
+    static void CopySharedProgressTo(const std::string& section);
 
     static bool IsShowDemo();
     static void IsShowDemo(bool value);

@@ -34,6 +34,8 @@ void SceneController::OnFirstFrame() {
     Context::Init();
     AdService::Get().ShowBanner();
     RefreshSound();
+    // A stored dark look is the player's choice: shown from the start, the switches in step.
+    RefreshLight();
     ShowBestScore();
     if (auto* scheduler = engine().services.notifications) scheduler->Cancel(1);
     SendNotification();

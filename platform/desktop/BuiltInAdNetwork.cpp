@@ -205,6 +205,9 @@ void BuiltInAdNetwork::LoadLater(Ad& ad, std::shared_ptr<void> keepAlive,
 }
 
 void BuiltInAdNetwork::Pump() {
+    // A full-screen ad holds the back key, as an ad's own screen does on a phone: it closes the
+    // ad (a video cut short is a skip) and nothing beneath it sees the key.
+    if (screen_ && screen_->activeInHierarchy() && engine_.TakeKeyDown("back")) CloseClicked();
     double now = engine_.realtimeSinceStartup();
     std::vector<std::function<void()>> due;
     std::erase_if(timers_, [&](Timer& t) {

@@ -2,6 +2,7 @@
 // drive the app through a pipe.
 #include "platform/headless/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -190,6 +191,20 @@ void HeadlessDriver::RunFrames(long count) {
     }
 }
 
+// Names of the buttons a click would find now, each once, in hierarchy order.
+nlohmann::json HeadlessDriver::ShownButtons() const {
+    std::vector<std::string> names;
+    engine_.ForEachRoot([&](SceneObject& root) {
+        std::vector<Button*> buttons;
+        root.GetAllInChildren(buttons);
+        for (auto* b : buttons)
+            if (b->interactable &&
+                std::find(names.begin(), names.end(), b->object().name) == names.end())
+                names.push_back(b->object().name);
+    });
+    return names;
+}
+
 nlohmann::json HeadlessDriver::Dump() const {
     nlohmann::json state;
     state["scene"] = engine_.sceneName();
@@ -210,6 +225,7 @@ nlohmann::json HeadlessDriver::Dump() const {
             if (auto* r = dynamic_cast<const StateReporter*>(b)) reporters.push_back(r);
     });
     state["texts"] = texts;
+    state["buttons"] = ShownButtons();
     state["prefs"] = engine_.prefs.Entries();
     for (auto* r : reporters)
         r->Report(state);

@@ -32,6 +32,7 @@ class HeadlessDriver {
     bool RunLine(const std::string& line);
     const std::string& error() const { return error_; }
     nlohmann::json Dump() const;
+    nlohmann::json ShownButtons() const;
 
   private:
     // Returns false when the line is malformed (the message is in error_).

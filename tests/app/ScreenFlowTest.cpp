@@ -212,18 +212,20 @@ TEST(ScreenFlow, FirstPlayStoresTheFlagBeforeThePanelIsSeen) {
     EXPECT_EQ(onDisk.GetInt("SHOWDEMO", 0), 1);
 }
 
-TEST(ScreenFlow, LightIsNotAppliedAtStartButTheFirstSwitchTurnsItOn) {
-    AppHarness app("TetrisGame", [](PreferenceStore& p) { p.SetInt("LIGHT", 0); });
-    app.Run("frames 1");
-    auto& c = *app.engine().FindFirst<SceneController>();
-    Camera* camera = app.engine().mainCamera();
-    EXPECT_EQ(camera->backgroundColor, c.colorLightOn);  // the scene's own start colour
-    app.Run("click buttonLightOn\nframes 1");
-    EXPECT_EQ(app.world.prefs->GetInt("LIGHT", -1), 1);
-    EXPECT_EQ(camera->backgroundColor, c.colorLightOn);
-    app.Run("click buttonLightOn\nframes 1");
-    EXPECT_EQ(camera->backgroundColor, c.colorLightOff);
-    EXPECT_TRUE(app.Dump()["texts"].contains("buttonLightOff"));
+TEST(ScreenFlow, AStoredDarkLookIsShownFromTheStartInBothGames) {
+    for (const char* scene : {"TetrisGame", "TesraGame"}) {
+        SCOPED_TRACE(scene);
+        AppHarness app(scene, [](PreferenceStore& p) { p.SetInt("LIGHT", 0); });
+        app.Run("frames 1");
+        auto& c = *app.engine().FindFirst<SceneController>();
+        Camera* camera = app.engine().mainCamera();
+        EXPECT_EQ(camera->backgroundColor, c.colorLightOff);
+        EXPECT_TRUE(app.Dump()["texts"].contains("buttonLightOff"));
+        // The first press turns the light on, as the switch shows it will.
+        app.Run("click buttonLightOff\nframes 1");
+        EXPECT_EQ(app.world.prefs->GetInt("LIGHT", -1), 1);
+        EXPECT_EQ(camera->backgroundColor, c.colorLightOn);
+    }
 }
 
 TEST(ScreenFlow, SoundSwitchFlipsTheButtonsAndTheSetting) {

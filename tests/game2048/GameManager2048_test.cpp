@@ -204,8 +204,8 @@ TEST_F(GameManager2048Test, EachMergeScoresItsNewValueAndSavesTheMovedGrid) {
         EXPECT_EQ(State()["score"], 10 + c.score);
         EXPECT_EQ(scoreText->text, std::to_string(10 + c.score));
         EXPECT_EQ(bestText->text, std::to_string(10 + c.score));
-        // Saved at the merge, so without the tile that followed.
-        EXPECT_EQ(Level(), LevelText(c.after));
+        // The whole game is saved after the move, the tile that followed included.
+        EXPECT_EQ(Level(), LevelText(Grid()));
         PreferenceStore disk(world.dir.path / "prefs.json", world.log);
         EXPECT_EQ(disk.GetInt("SCORE", -1), 10 + c.score);
         EXPECT_EQ(disk.GetInt("HSCORE", -1), 10 + c.score);
@@ -222,19 +222,19 @@ TEST_F(GameManager2048Test, BestScoreStaysWhileTheScoreIsBelowIt) {
     EXPECT_EQ(world.prefs->GetInt("HSCORE", -1), 50);
 }
 
-TEST_F(GameManager2048Test, MoveWithoutMergeAddsATileButSavesNothing) {
-    const Board before{{{0, 1, 0, 2}, {}, {}, {}}};
-    Store(before);
+TEST_F(GameManager2048Test, MoveWithoutMergeAddsATileAndKeepsTheWholeGame) {
+    Store({{{0, 1, 0, 2}, {}, {}, {}}});
     Show();
     audio.played.clear();
     Key("left");
     ExpectOneNewTileOn({{{1, 2, 0, 0}, {}, {}, {}}});
     EXPECT_EQ(audio.played, (std::vector<std::string>{"newtile"}));
-    EXPECT_EQ(Level(), LevelText(before));
-    // So a new showing brings back the board as it was before the move.
+    const Board after = Grid();
+    EXPECT_EQ(Level(), LevelText(after));
+    // So a new showing brings back the board with the new tile.
     Hide();
     Show();
-    EXPECT_EQ(Grid(), before);
+    EXPECT_EQ(Grid(), after);
 }
 
 TEST_F(GameManager2048Test, SwipeThatMovesNothingChangesNothing) {
@@ -522,32 +522,34 @@ TEST_F(GameManager2048Test, RestartCancelsWhatTheOldGameHadUnderWay) {
     EXPECT_EQ(State()["isMove"], false);
 }
 
-TEST_F(GameManager2048Test, ShowingTheBoardAgainLetsARestoredGamePlay) {
+TEST_F(GameManager2048Test, ALostGameShownAgainIsANewGame) {
     // Lost, and the board hidden before the end reached the screen flow.
     Store(kLocksAfterLeft);
+    Context::canContinue = false;
     Show();
     Key("left");
     ASSERT_EQ(State()["isGameOver"], true);
+    EXPECT_EQ(Level(), "");  // erased at once, so a kill cannot bring it back either
     Hide();
     Show();
-    // The saved board lacks the tile that locked it.
-    EXPECT_EQ(Grid(), kLocksAfterLeft);
     EXPECT_EQ(State()["isGameOver"], false);
-    world.Frames(70);
-    EXPECT_EQ(flow->currentPanel, nullptr);
-    Key("left");
-    EXPECT_EQ(State()["isGameOver"], true);  // the same move locks it again
+    EXPECT_EQ(Count(Grid(), 1), 2);
+    EXPECT_EQ(State()["numberCell"], 2);
+    EXPECT_EQ(State()["score"], 0);
+    EXPECT_TRUE(Context::canContinue);  // a new game has its own continue
+}
 
-    // A move cut short by hiding does not block the next showing.
-    Hide();
+TEST_F(GameManager2048Test, AMoveCutShortByHidingStillAddsItsTile) {
     Store({{{0, 1, 0, 0}, {}, {}, {}}});
     Show();
     Key("left", 1);
+    ASSERT_EQ(State()["isMove"], true);
     Hide();
     Show();
     EXPECT_EQ(State()["isMove"], false);
-    Key("left");
     ExpectOneNewTileOn({{{1, 0, 0, 0}, {}, {}, {}}});
+    Key("left");
+    EXPECT_EQ(State()["isMove"], false);
 }
 
 TEST_F(GameManager2048Test, BoardIsLaidOutFromTheScreenAtEveryShowing) {
