@@ -102,7 +102,7 @@ TEST(BP_GameControllerTest, StoredBoardIsRestoredWholeOrNotAtAll) {
         EXPECT_EQ(w.Painted(9, 0), t.restored ? kColors[2] : kBoard);
         EXPECT_EQ(w.Painted(5, 5), kBoard);
         EXPECT_EQ(w.game->textScore->text, t.restored ? "42" : "0");  // else a new game
-        EXPECT_TRUE(w.Piece(2).object().activeInHierarchy());  // a tray is dealt either way
+        EXPECT_TRUE(w.Piece(2).object().activeInHierarchy());         // a tray is dealt either way
     }
 }
 
