@@ -383,6 +383,7 @@ void BP_GameController::Report(nlohmann::json& state) const {
                             {"score", board.GetScore()},
                             {"hScore", board.GetHScore()},
                             {"numberBlockDrop", numberBlockDrop},
+                            {"isGameOver", isGameOver},
                             {"cellSize", _cellSize},
                             {"paddingLeft", paddingLeft},
                             {"paddingTop", paddingTop},

@@ -366,6 +366,9 @@ void Engine::RunFrame(const FrameInput& frameInput, double dt, int64_t wallClock
     tweens.Advance(static_cast<float>(dt));
     ResumeSequences(true);
     CollectGarbage();
+    // A load asked for during the frame is done now, so what is reported between frames is what
+    // the next frame runs.
+    ApplyPendingScene();
 }
 
 void Engine::RunFrameSteps() {

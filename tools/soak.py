@@ -41,9 +41,17 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 
 
 class Failure(Exception):
-    def __init__(self, check, message):
+    def __init__(self, check, message, detail=""):
         super().__init__(f"{check}: {message}")
         self.check = check
+        # What a shortened script must still show: the check, and for a crash its exit status
+        # and the last line the app printed (without the line number, which shrinking moves).
+        self.signature = (check, re.sub(r"^line \d+: ", "", detail))
+
+
+def crash(message, status, stderr):
+    last = stderr.strip().splitlines()[-1] if stderr.strip() else ""
+    return Failure("crash", f"{message} (exit {status}) {stderr[-800:]}", f"{status} {last}")
 
 
 # ---- events ----
@@ -238,8 +246,10 @@ class Checker:
     def __init__(self, data_dir):
         self.data_dir = pathlib.Path(data_dir)
         self.expected = {}  # game -> the board it must show when it is next shown
+        self.last = None  # the last state seen before the app ended
 
     def after_event(self, event, state):
+        self.last = state
         self.check_shell(state)
         if "blockpuzzle" in state:
             self.check_block_puzzle(event, state)
@@ -330,6 +340,12 @@ class Checker:
             raise Failure("store", f"prefs.json does not parse: {e}")
         if not isinstance(prefs, dict):
             raise Failure("store", "prefs.json is not an object")
+        # A game seen lost is never stored to be played again.
+        last, self.last = self.last or {}, None
+        if last.get("blockpuzzle", {}).get("isGameOver") and prefs.get("BOARD", ""):
+            raise Failure("lost", "a lost block puzzle board stays stored")
+        if last.get("game2048", {}).get("isGameOver") and prefs.get("level", ""):
+            raise Failure("lost", "a lost 2048 board stays stored")
         board_text = prefs.get("BOARD", "")
         if board_text:
             board = read_block_board(board_text)
@@ -362,10 +378,9 @@ def run(binary, data_dir, first, next_event, checker, on_event=None):
                 try:
                     status = app.finish(event.lines[-1])
                 except AppDied as e:
-                    raise Failure("crash", f"{e} (exit {e.status}) {e.stderr[-800:]}")
+                    raise crash(str(e), e.status, e.stderr)
                 if status != 0:
-                    raise Failure("crash", f"{event.lines[-1]} ended with {status}: "
-                                           f"{app.stderr()[-800:]}")
+                    raise crash(f"{event.lines[-1]} ended", status, app.stderr())
                 app.close()
                 checker.after_restart()
                 seed, scene_name = event.restart
@@ -377,14 +392,14 @@ def run(binary, data_dir, first, next_event, checker, on_event=None):
                     app.send(line)
                 state = app.dump()
             except AppDied as e:
-                raise Failure("crash", f"{e} (exit {e.status}) {e.stderr[-800:]}")
+                raise crash(str(e), e.status, e.stderr)
             checker.after_event(event, state)
         try:
             status = app.quit()
         except AppDied as e:
-            raise Failure("crash", f"{e} (exit {e.status}) {e.stderr[-800:]}")
+            raise crash(str(e), e.status, e.stderr)
         if status != 0:
-            raise Failure("crash", f"quit ended with {status}: {app.stderr()[-800:]}")
+            raise crash("quit ended", status, app.stderr())
         checker.after_restart()
     finally:
         app.close()
@@ -410,7 +425,7 @@ def shrink(binary, first, events, failure, seconds):
         while i < len(events) and time.monotonic() < deadline:
             candidate = events[:i] + events[i + chunk:]
             got = replay(binary, first, candidate)
-            if got is not None and got.check == failure.check:
+            if got is not None and got.signature == failure.signature:
                 events, failure, dropped = candidate, got, True
             else:
                 i += chunk

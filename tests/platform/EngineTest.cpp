@@ -210,6 +210,28 @@ TEST_F(EngineTest, PoolHandsOutReturnedObjectsAgain) {
     EXPECT_EQ(built, 2);
 }
 
+// A tile hidden mid-move and handed out again at once must not be carried on by its old move,
+// nor be mistaken by anything that pointed at its last life.
+TEST_F(EngineTest, AReturnedObjectKeepsNothingOfItsLastLife) {
+    Prefab tile{"Tile", [](SceneObject&) {}};
+    SceneObject& board = engine.CreateObject("board");
+    SceneObject& first = engine.pool.Take("Cell", tile, &board);
+    Ref<SceneObject> old(&first);
+    engine.tweens.MoveTo(first, {4, 0, 0}, 0.05f);
+    world.Frames(1);
+    engine.pool.Find("Cell")->Return(first);
+    EXPECT_FALSE(old);
+
+    SceneObject& again = engine.pool.Take("Cell", tile, &board);
+    ASSERT_EQ(&again, &first);
+    again.localPosition = {1, 2, 0};
+    world.Frames(5);
+    EXPECT_EQ(again.localPosition, (Vec3{1, 2, 0}));
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(Ref<SceneObject>(&again));
+    EXPECT_TRUE(engine.pool.Find("Cell")->IsOut(&again));
+}
+
 TEST_F(EngineTest, PoolHandsOutOnlyObjectsOfTheAskedTemplate) {
     Prefab blank{"Blank", [](SceneObject&) {}};
     Prefab tile{"Tile", [](SceneObject&) {}};
