@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game2048/CellController.h"
 #include "game2048/GameRules.h"
 #include "game2048/Globals.h"
 #include "game2048/Utilities.h"
@@ -344,7 +343,7 @@ nlohmann::json GameManager2048::ReportView() const {
     nlohmann::json tiles = nlohmann::json::array();
     if (board) {
         for (const auto& child : board->object().children())
-            if (child->activeInHierarchy() && child->Get<CellController>())
+            if (child->activeInHierarchy() && child->name == GO.name)
                 tiles.push_back({{"text", text(*child)}, {"at", point(child->position())}});
     }
     const ObjectPool::Pool* pool = engine().pool.Find(kPool);

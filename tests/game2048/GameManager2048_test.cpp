@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -550,6 +551,42 @@ TEST_F(GameManager2048Test, AMoveCutShortByHidingStillAddsItsTile) {
     ExpectOneNewTileOn({{{1, 0, 0, 0}, {}, {}, {}}});
     Key("left");
     EXPECT_EQ(State()["isMove"], false);
+}
+
+// Frames of uneven length, as a window has them, let a move's new tile be taken from the pool
+// while the slide of a tile just hidden by a merge still runs. Whatever the timing, once a move
+// has settled every shown tile stands on its own cell with the grid's value.
+TEST_F(GameManager2048Test, ThePictureAgreesWithTheGridAtAnyFrameRate) {
+    std::mt19937 random(7);
+    const char* keys[] = {"left", "right", "up", "down"};
+    Store({{{1, 1, 0, 0}, {0, 1, 0, 1}, {}, {}}});
+    Show();
+    for (int move = 0; move < 100 && State()["isGameOver"] == false; ++move) {
+        SCOPED_TRACE(move);
+        world.input.keysDown = {keys[random() % 4]};
+        world.Frames(1, 0.004 + (random() % 60) / 1000.0);
+        for (int frame = 0; frame < 30 && State()["view"]["settled"] == false; ++frame)
+            world.Frames(1, 0.004 + (random() % 60) / 1000.0);
+        const nlohmann::json view = State()["view"];
+        ASSERT_TRUE(view["settled"]);
+        const nlohmann::json grid = State()["grid"];
+        size_t tiles = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const int value = grid[row][column];
+                if (!value) continue;
+                ++tiles;
+                const nlohmann::json& tile = view["objects"][row][column];
+                ASSERT_FALSE(tile.is_null());
+                EXPECT_TRUE(tile["shown"]);
+                EXPECT_TRUE(tile["out"]);
+                EXPECT_EQ(tile["text"], std::to_string(value));
+                EXPECT_NEAR(tile["at"][0].get<float>(), view["cells"][row][column][0], kTolerance);
+                EXPECT_NEAR(tile["at"][1].get<float>(), view["cells"][row][column][1], kTolerance);
+            }
+        }
+        ASSERT_EQ(view["tiles"].size(), tiles);
+    }
 }
 
 TEST_F(GameManager2048Test, BoardIsLaidOutFromTheScreenAtEveryShowing) {

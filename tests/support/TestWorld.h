@@ -38,10 +38,10 @@ struct TestWorld {
         prefs = std::make_unique<PreferenceStore>(dir.path / "prefs.json", log);
         engine = std::make_unique<Engine>(*prefs, log, 1);
     }
-    // Runs frames with `input` on the first one only.
-    void Frames(int n = 1) {
+    // Runs frames of `frameTime` seconds with `input` on the first one only.
+    void Frames(int n = 1, double frameTime = kFrame) {
         for (int i = 0; i < n; ++i) {
-            engine->RunFrame(input, kFrame, 1767225600000 + engine->frameCount() * 16);
+            engine->RunFrame(input, frameTime, 1767225600000 + engine->frameCount() * 16);
             input.pointer.pressed = input.pointer.released = false;
             input.keysDown.clear();
             input.clicks.clear();
