@@ -290,6 +290,21 @@ TEST_F(EngineTest, PointerGoesToTheTopmostTargetAndClicksNeedPressAndRelease) {
     EXPECT_EQ(clicks, 1);
 }
 
+// What is reported between frames is what the next frame runs: a click read off a report must
+// find its button, so a load asked for during a frame is done by the frame's end.
+TEST_F(EngineTest, ASceneAskedForDuringAFrameIsLoadedByItsEnd) {
+    engine.RegisterScene("A", [](Engine& e) {
+        e.CreateObject("menu").Add<Button>().AddListener([&e] { e.LoadScene("B"); });
+    });
+    engine.RegisterScene("B", [](Engine& e) { e.CreateObject("b"); });
+    engine.LoadScene("A");
+    world.input.clicks = {"menu"};
+    world.Frames();
+    EXPECT_EQ(engine.sceneName(), "B");
+    EXPECT_NE(engine.FindObject("b"), nullptr);
+    EXPECT_EQ(engine.FindObject("menu"), nullptr);
+}
+
 TEST_F(EngineTest, PersistentRootsSurviveSceneLoads) {
     engine.RegisterScene("A", [](Engine& e) { e.CreateObject("a"); });
     engine.RegisterScene("B", [](Engine& e) { e.CreateObject("b"); });

@@ -1,6 +1,11 @@
 // Preference keys, singletons, sound, auto-hiding and pooled objects of the shell.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/Audio.h"
 #include "platform/Controls.h"
 #include "shell/AutoVisible.h"
@@ -57,6 +62,64 @@ TEST_F(ShellTest, KeyTable) {
         EXPECT_EQ(w.prefs->GetInt(r.key, -1), r.storedAs);
         EXPECT_EQ(PreferenceStore(w.dir.path / "prefs.json", w.log).GetInt(r.key, -1),
                   r.flushed ? r.storedAs : -1);
+    }
+}
+
+// Progress keys follow the game being played; settings are the whole app's.
+TEST_F(ShellTest, ProgressKeysLiveInTheSectionOfTheGame) {
+    DataManager::gameSection = "2048_";
+    DataManager::Score(7);
+    DataManager::HScore(9);
+    DataManager::CanContinue(false);
+    DataManager::IsShowDemo(true);
+    DataManager::IsSoundOn(false);
+    const std::string section = std::exchange(DataManager::gameSection, "");
+    EXPECT_EQ(section, "2048_");
+    EXPECT_EQ(store.Entries(), (nlohmann::json{{"2048_SCORE", 7},
+                                               {"2048_HSCORE", 9},
+                                               {"2048_CONTINUE", 1},
+                                               {"2048_SHOWDEMO", 1},
+                                               {"SOUND", 0}}));
+    EXPECT_EQ(DataManager::Score(), 0);
+    EXPECT_TRUE(DataManager::CanContinue());
+    EXPECT_FALSE(DataManager::IsShowDemo());
+    EXPECT_FALSE(DataManager::IsSoundOn());
+}
+
+// A store written when the games shared their progress keeps it for each game, once.
+TEST_F(ShellTest, SharedProgressIsCopiedToAGameOnce) {
+    struct Case {
+        const char* name;
+        nlohmann::json before;
+        nlohmann::json after;
+    };
+    const Case cases[] = {
+        {"fresh install", nlohmann::json::object(), {{"2048_HSCORE", 0}}},
+        {"older store",
+         {{"SCORE", 5}, {"HSCORE", 453}, {"CONTINUE", 1}, {"SHOWDEMO", 1}, {"BOARD", "b"}},
+         {{"SCORE", 5},
+          {"HSCORE", 453},
+          {"CONTINUE", 1},
+          {"SHOWDEMO", 1},
+          {"BOARD", "b"},
+          {"2048_SCORE", 5},
+          {"2048_HSCORE", 453},
+          {"2048_CONTINUE", 1},
+          {"2048_SHOWDEMO", 1}}},
+        {"section made already",
+         {{"HSCORE", 453}, {"2048_HSCORE", 12}},
+         {{"HSCORE", 453}, {"2048_HSCORE", 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        for (const auto& [key, value] : c.before.items())
+            value.is_string() ? w.prefs->SetString(key, value) : w.prefs->SetInt(key, value);
+        DataManager::CopySharedProgressTo("2048_");
+        EXPECT_EQ(w.prefs->Entries(), c.after);
+        w.prefs->SetInt("HSCORE", 999);
+        DataManager::CopySharedProgressTo("2048_");  // a later start changes nothing
+        EXPECT_EQ(w.prefs->Entries()["2048_HSCORE"], c.after["2048_HSCORE"]);
     }
 }
 
