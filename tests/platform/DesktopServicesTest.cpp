@@ -141,16 +141,28 @@ TEST_F(UserTimerTest, CancelAndScheduleReachTheTimerServiceInTheOrderCalled) {
 }
 
 TEST_F(UserTimerTest, NotificationCarriesTheInstalledIcon) {
+    struct Case {
+        const char* packageId;
+        const char* iconWord;  // as the unit's command line holds it
+    } cases[] = {
+        {"com.example.duo", R"("--icon=com.example.duo")"},
+        // The timer service would expand these; the identifier comes from a settings file.
+        {"a$HOME%h\"b\\", R"("--icon=a$$HOME%%h\"b\\")"},
+    };
     Open();
-    ReminderScheduler scheduler(*world.engine, world.dir.path, true, Runner());
-    scheduler.Schedule(Reminder());
-    std::ifstream in(session.path / "config" / "systemd" / "user" / "puzzleduo-reminder-1.service");
-    std::string unit{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(unit.find("ExecStart=notify-send --app-name=\"Puzzle Duo\" "
-                        "\"--icon=com.example.duo\" \"2048\" "
-                        "\"Come back and continue your game\"\n"),
-              std::string::npos)
-        << unit;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.packageId);
+        world.engine->services.packageId = c.packageId;
+        ReminderScheduler scheduler(*world.engine, world.dir.path, true, Runner());
+        scheduler.Schedule(Reminder());
+        std::ifstream in(session.path / "config" / "systemd" / "user" /
+                         "puzzleduo-reminder-1.service");
+        std::string unit{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(unit.find(std::string("ExecStart=notify-send --app-name=\"Puzzle Duo\" ") +
+                            c.iconWord + " \"2048\" \"Come back and continue your game\"\n"),
+                  std::string::npos)
+            << unit;
+    }
 }
 
 struct NetworkTest : ::testing::Test {
