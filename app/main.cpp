@@ -1,4 +1,5 @@
 // Starts Puzzle Duo in a window, or headless driven by a script.
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -98,7 +99,6 @@ fs::path DefaultDataDir() {
 
 }  // namespace
 
-static auto gStart = std::chrono::steady_clock::now();
 int main(int argc, char** argv) {
     Options opt;
     std::string error;
@@ -130,6 +130,13 @@ int main(int argc, char** argv) {
             ? *opt.seed
             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Engine engine(prefs, log, seed);
+    // Building the scene already reads the wall clock (a promotion view's first show event).
+    // Scripts and recordings run on the virtual clock, as their drivers keep it.
+    bool virtualClock = opt.headless || !opt.script.empty() || !opt.record.empty();
+    engine.SetWallClock(virtualClock ? HeadlessDriver::WallClockAt(0)
+                                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
     engine.SetScreenSize(opt.screenW, opt.screenH);
     AppServices services(engine, settings, dataDir, opt.headless);
     try {

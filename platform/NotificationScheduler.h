@@ -17,7 +17,7 @@ struct LocalNotification {
     bool light = false;
     std::string smallIcon;  // a built-in icon of the scheduler
     Color smallIconColor;
-    std::string largeIcon;  // a drawable resource of the app
+    std::string largeIcon;  // a drawable resource of the app; a desktop shows its installed icon
 };
 
 class NotificationScheduler {

@@ -18,7 +18,8 @@ int64_t SystemNowMs() {
 
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
                                const std::filesystem::path& dataDir, Engine& engine)
-    : remoteConfig(remoteConfigUrl, dataDir / "remote_config.json", web, engine.log, SystemNowMs),
+    : remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
+                   dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
       database(databaseUrl),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),

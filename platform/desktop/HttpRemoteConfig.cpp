@@ -62,14 +62,17 @@ ConfigValue ConfigValueOf(const nlohmann::json& value) {
     return v;
 }
 
-HttpRemoteConfig::HttpRemoteConfig(std::string url, std::filesystem::path cacheFile, WebLoader& web,
-                                   Log& log, Clock now)
+HttpRemoteConfig::HttpRemoteConfig(std::string url, std::filesystem::path cacheFile,
+                                   std::filesystem::path activeFile, WebLoader& web, Log& log,
+                                   Clock now)
     : url_(std::move(url)),
       cacheFile_(std::move(cacheFile)),
+      activeFile_(std::move(activeFile)),
       web_(web),
       log_(log),
       now_(std::move(now)) {
     LoadCache();
+    LoadActive();
 }
 
 std::shared_ptr<FetchTask> HttpRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
@@ -138,6 +141,7 @@ bool HttpRemoteConfig::ActivateFetched() {
     if (!fetchedIsNew_) return false;
     active_ = fetched_;
     fetchedIsNew_ = false;
+    SaveActive();
     return true;
 }
 
@@ -181,4 +185,31 @@ void HttpRemoteConfig::SaveCache() {
     std::string error;
     if (!WriteFileAtomically(cacheFile_, cache.dump(1, '\t') + "\n", error))
         log_.Write("Remote configuration cache not saved: " + error);
+}
+
+// What an earlier launch activated stays active until a fetch brings something newer, so a
+// fetch that fails reads it.
+void HttpRemoteConfig::LoadActive() {
+    std::error_code ec;
+    if (!std::filesystem::exists(activeFile_, ec)) return;
+    std::ifstream in(activeFile_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto values = ParseJson(text.str(), error);
+    bool good = values && values->is_object();
+    if (good)
+        for (auto& [key, value] : values->items())
+            good = good && IsScalar(value);
+    if (!good) {
+        log_.Write("Remote configuration " + activeFile_.string() + " is unreadable; ignored");
+        return;
+    }
+    active_ = std::move(*values);
+}
+
+void HttpRemoteConfig::SaveActive() {
+    std::string error;
+    if (!WriteFileAtomically(activeFile_, active_.dump(1, '\t') + "\n", error))
+        log_.Write("Active remote configuration not saved: " + error);
 }

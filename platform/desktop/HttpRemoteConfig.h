@@ -1,5 +1,6 @@
 // The desktop remote configuration: a GET of a JSON object of keys, with the last fetched values
-// and their time kept in the data folder so the cache expiration holds across launches.
+// and their time kept in the data folder so the cache expiration holds across launches, and the
+// active configuration kept beside them so it is active again at the next start.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ class HttpRemoteConfig : public RemoteConfigClient {
     using Clock = std::function<int64_t()>;  // wall clock, ms since the epoch
 
     // An empty `url` means no service: every fetch fails at once without network access.
-    HttpRemoteConfig(std::string url, std::filesystem::path cacheFile, WebLoader& web, Log& log,
-                     Clock now);
+    HttpRemoteConfig(std::string url, std::filesystem::path cacheFile,
+                     std::filesystem::path activeFile, WebLoader& web, Log& log, Clock now);
 
     std::shared_ptr<FetchTask> FetchAsync(std::chrono::seconds cacheExpiration) override;
     LastFetchStatus lastFetchStatus() const override { return status_; }
@@ -39,9 +40,12 @@ class HttpRemoteConfig : public RemoteConfigClient {
     void Finish(LastFetchStatus status);
     void LoadCache();
     void SaveCache();
+    void LoadActive();
+    void SaveActive();
 
     std::string url_;
     std::filesystem::path cacheFile_;
+    std::filesystem::path activeFile_;
     WebLoader& web_;
     Log& log_;
     Clock now_;

@@ -1,5 +1,5 @@
 // Timer units are written with fixed texts and started with fixed argument lists, no shell;
-// anything the timer service says goes to the log, and the record stays either way.
+// the record stays whatever the timer service makes of them.
 #include "platform/desktop/ReminderScheduler.h"
 
 #include <spawn.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,21 +37,48 @@ bool OnPath(const std::string& program) {
 
 }  // namespace
 
-// Runs the commands on a worker thread, so start-up never waits for them; the lock keeps a
-// cancel and the schedule after it in order.
+void ReminderScheduler::RunCommand(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (auto& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, nullptr, 0);
+}
+
+// Start-up never waits for the timer service; a cancel and the schedule after it reach the
+// service in that order because one worker runs the queue.
 void ReminderScheduler::RunInBackground(std::vector<std::vector<std::string>> commands) {
-    std::thread([commands = std::move(commands), order = order_] {
-        std::lock_guard<std::mutex> lock(*order);
-        for (auto& c : commands) {
-            std::vector<char*> argv;
-            for (auto& a : c)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            pid_t pid;
-            if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
-                waitpid(pid, nullptr, 0);
-        }
-    }).detach();
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& c : commands)
+            queue_.push_back(std::move(c));
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    wake_.notify_one();
+}
+
+void ReminderScheduler::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::vector<std::string> command = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        run_(command);
+        lock.lock();
+    }
+}
+
+ReminderScheduler::~ReminderScheduler() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
 }
 
 namespace {
@@ -66,12 +92,14 @@ std::string UtcCalendar(int64_t epochSeconds) {
     return text;
 }
 
-// Texts inside a unit's command line are quoted; the texts are the app's own, but stay safe.
+// Texts inside a unit's command line are quoted, with the timer service's own expansions of
+// '%' and '$' escaped; the package identifier comes from the settings file.
 std::string Quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') out += '\\';
         if (c == '%') out += '%';
+        if (c == '$') out += '$';
         if (c != '\n') out += c;
     }
     return out + "\"";
@@ -79,8 +107,12 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-ReminderScheduler::ReminderScheduler(Engine& engine, fs::path dataDir, bool useUserTimer)
-    : engine_(engine), dataDir_(std::move(dataDir)), useUserTimer_(useUserTimer) {}
+ReminderScheduler::ReminderScheduler(Engine& engine, fs::path dataDir, bool useUserTimer,
+                                     CommandRunner run)
+    : engine_(engine),
+      dataDir_(std::move(dataDir)),
+      useUserTimer_(useUserTimer),
+      run_(std::move(run)) {}
 
 fs::path ReminderScheduler::RecordFile(int identifier) const {
     return dataDir_ / ("reminder-" + std::to_string(identifier) + ".json");
@@ -134,11 +166,16 @@ void ReminderScheduler::Schedule(const LocalNotification& n) {
     fs::create_directories(UnitFile(n.identifier, ".timer").parent_path(), ec);
     std::ofstream service(UnitFile(n.identifier, ".service"));
     service << "[Unit]\nDescription=Puzzle Duo reminder\n\n[Service]\nType=oneshot\n"
-            << "ExecStart=notify-send --app-name=\"Puzzle Duo\" " << Quoted(n.title) << " "
-            << Quoted(n.message) << "\n";
+            << "ExecStart=notify-send --app-name=\"Puzzle Duo\" ";
+    // The app's icon is installed under the package's name, as the desktop entry names it.
+    if (!n.largeIcon.empty()) service << Quoted("--icon=" + engine_.services.packageId) << " ";
+    service << Quoted(n.title) << " " << Quoted(n.message) << "\n";
     std::ofstream timer(UnitFile(n.identifier, ".timer"));
     timer << "[Unit]\nDescription=Puzzle Duo reminder\n\n[Timer]\nOnCalendar=" << UtcCalendar(due)
           << "\nPersistent=true\n\n[Install]\nWantedBy=timers.target\n";
+    // Whole on disk before the worker has the service read them.
+    service.close();
+    timer.close();
     if (!service || !timer) {
         engine_.log.Write("Reminder timer could not be written; it is only recorded");
         return;

@@ -22,6 +22,7 @@ struct AppHarness {
         if (stored) stored(*world.prefs);
         Context::isInit = false;  // class-level: a fresh process would start so
         Context::canContinue = true;
+        world.engine->SetWallClock(HeadlessDriver::WallClockAt(0));  // as main() does
         services = std::make_unique<AppServices>(*world.engine, settings, world.dir.path, true);
         RegisterScenes(*world.engine, settings);
         world.engine->LoadScene(scene);

@@ -1,7 +1,11 @@
 // The URL opener's scheme rule, the reminder record and the built-in ad network's life cycle.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 
 #include "platform/desktop/BuiltInAdNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
@@ -56,6 +60,109 @@ TEST(ReminderScheduler, CancelRemovesTheRecordAndScheduleWritesANewOne) {
     scheduler.Cancel(1);
     EXPECT_FALSE(std::filesystem::exists(file));
     scheduler.Cancel(1);  // nothing pending: nothing happens
+}
+
+// A session with a user timer service: the programs the scheduler looks for are stand-in
+// files, and the runner only records what it is given.
+struct UserTimerTest : ::testing::Test {
+    TestWorld world;
+    TempDir session;
+    std::vector<std::pair<std::string, std::string>> savedEnvironment;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<std::string> ran;
+
+    UserTimerTest() {
+        namespace fs = std::filesystem;
+        fs::create_directories(session.path / "runtime" / "systemd");
+        fs::create_directories(session.path / "bin");
+        std::ofstream(session.path / "bin" / "systemctl");
+        std::ofstream(session.path / "bin" / "notify-send");
+        Set("XDG_RUNTIME_DIR", (session.path / "runtime").string());
+        Set("XDG_CONFIG_HOME", (session.path / "config").string());
+        Set("PATH", (session.path / "bin").string());
+        world.engine->services.packageId = "com.example.duo";
+    }
+    ~UserTimerTest() override {
+        for (auto& [name, value] : savedEnvironment)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        savedEnvironment.emplace_back(name, old ? old : "");
+        setenv(name, value.c_str(), 1);
+    }
+    // Holds every command until Open(), so the later calls are all made while the first is
+    // still running, as on a loaded machine.
+    ReminderScheduler::CommandRunner Runner() {
+        return [this](const std::vector<std::string>& command) {
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [this] { return open; });
+            std::string line;
+            for (auto& word : command)
+                line += (line.empty() ? "" : " ") + word;
+            ran.push_back(line);
+        };
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    static LocalNotification Reminder() {
+        LocalNotification n;
+        n.identifier = 1;
+        n.delaySeconds = 86400;
+        n.title = "2048";
+        n.message = "Come back and continue your game";
+        n.largeIcon = "app_icon";
+        return n;
+    }
+};
+
+TEST_F(UserTimerTest, CancelAndScheduleReachTheTimerServiceInTheOrderCalled) {
+    constexpr int kStarts = 20;
+    {
+        ReminderScheduler scheduler(*world.engine, world.dir.path, true, Runner());
+        for (int i = 0; i < kStarts; ++i) {
+            scheduler.Cancel(1);
+            scheduler.Schedule(Reminder());
+        }
+        Open();
+    }  // what is queued still runs
+    std::vector<std::string> expected;
+    for (int i = 0; i < kStarts; ++i)
+        expected.insert(expected.end(),
+                        {"systemctl --user disable --now puzzleduo-reminder-1.timer",
+                         "systemctl --user daemon-reload",
+                         "systemctl --user enable --now puzzleduo-reminder-1.timer"});
+    EXPECT_EQ(ran, expected);
+}
+
+TEST_F(UserTimerTest, NotificationCarriesTheInstalledIcon) {
+    struct Case {
+        const char* packageId;
+        const char* iconWord;  // as the unit's command line holds it
+    } cases[] = {
+        {"com.example.duo", R"("--icon=com.example.duo")"},
+        // The timer service would expand these; the identifier comes from a settings file.
+        {"a$HOME%h\"b\\", R"("--icon=a$$HOME%%h\"b\\")"},
+    };
+    Open();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.packageId);
+        world.engine->services.packageId = c.packageId;
+        ReminderScheduler scheduler(*world.engine, world.dir.path, true, Runner());
+        scheduler.Schedule(Reminder());
+        std::ifstream in(session.path / "config" / "systemd" / "user" /
+                         "puzzleduo-reminder-1.service");
+        std::string unit{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(unit.find(std::string("ExecStart=notify-send --app-name=\"Puzzle Duo\" ") +
+                            c.iconWord + " \"2048\" \"Come back and continue your game\"\n"),
+                  std::string::npos)
+            << unit;
+    }
 }
 
 struct NetworkTest : ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "app/PromotionViews.h"
@@ -74,9 +76,9 @@ TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
     // Every icon download has had its chance once the good one is in.
     Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
     world.Frames(30);
-    EXPECT_EQ(
-        FilesUnder(world.dir.path),
-        (std::vector<std::string>{"data/Apps/alpha.png", "data/remote_config.json", "prefs.json"}));
+    EXPECT_EQ(FilesUnder(world.dir.path),
+              (std::vector<std::string>{"data/Apps/alpha.png", "data/remote_config.json",
+                                        "data/remote_config_active.json", "prefs.json"}));
     std::string error;
     std::ifstream in(data / "Apps" / "alpha.png", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -105,6 +107,35 @@ TEST_F(NetworkTest, CachedIconIsShownWithTheServerGone) {
                                }});
     Frames([&] { return button->activeSelf(); });
     EXPECT_EQ(view->icon->texture->width, 4);
+}
+
+TEST_F(NetworkTest, PromotionSwitchHoldsAtALaterStartWithTheServiceGone) {
+    const std::string url = http->Url("/config");
+    {
+        auto network = MakeDesktopNetwork(url, "", data, *world.engine);
+        StartPromotion();
+        Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
+        world.Frames(30);
+    }
+    ASSERT_EQ(DataManager::ShowCross(), 1);
+    http.reset();
+    // Fetched over an hour ago: too old to answer the next fetch.
+    json cache = json::parse(std::ifstream(data / "remote_config.json"));
+    cache["time"] = cache["time"].get<int64_t>() - 2 * 60 * 60 * 1000;
+    std::ofstream(data / "remote_config.json") << cache.dump();
+    world.log.TakeLines();
+    auto network = MakeDesktopNetwork(url, "", data, *world.engine);
+    StartPromotion();
+    std::vector<std::string> lines;
+    Frames([&] {
+        for (auto& line : world.log.TakeLines())
+            lines.push_back(line);
+        return std::find(lines.begin(), lines.end(), "<color=green>Fetch Completed</color>") !=
+               lines.end();
+    });
+    world.Frames(2);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Active"), lines.end());
+    EXPECT_EQ(DataManager::ShowCross(), 1);
 }
 
 TEST_F(NetworkTest, NoAddressesMeanNoNetworkAndCleanFallbacks) {

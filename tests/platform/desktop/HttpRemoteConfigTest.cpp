@@ -30,6 +30,7 @@ struct RemoteConfigClientTest : ::testing::Test {
     int status = 200;
     int64_t now = 1767225600000;
     std::filesystem::path cacheFile = dir.path / "remote_config.json";
+    std::filesystem::path activeFile = dir.path / "remote_config_active.json";
 
     RemoteConfigClientTest() {
         log.SetEcho(false);
@@ -42,7 +43,8 @@ struct RemoteConfigClientTest : ::testing::Test {
     }
     std::unique_ptr<HttpRemoteConfig> Client(std::string url = "") {
         return std::make_unique<HttpRemoteConfig>(url.empty() ? http.Url("/config") : url,
-                                                  cacheFile, web, log, [this] { return now; });
+                                                  cacheFile, activeFile, web, log,
+                                                  [this] { return now; });
     }
     // Fetches with the 1-hour expiration and waits for the task.
     void Fetch(HttpRemoteConfig& client) {
@@ -138,9 +140,48 @@ TEST_F(RemoteConfigClientTest, BadAnswersKeepTheLastGoodValues) {
     }
 }
 
+TEST_F(RemoteConfigClientTest, ActiveValuesSurviveALaunchWhoseFetchFails) {
+    // A service of its own, so it can go away while its address stays known.
+    auto service = std::make_unique<LocalServer>();
+    service->server.Get("/config",
+                        [this](auto&, auto& res) { res.set_content(answer, "application/json"); });
+    service->Start();
+    const std::string url = service->Url("/config");
+    auto first = Client(url);
+    Fetch(*first);
+    first->ActivateFetched();
+    first.reset();
+    {
+        SCOPED_TRACE("fetched but never activated: not active at the next start");
+        answer = R"({"ShowCross": 0})";
+        now += 2 * 60 * kMinute;
+        Fetch(*Client(url));
+    }
+    service.reset();  // the address now refuses
+    now += 2 * 60 * kMinute;
+    auto later = Client(url);
+    EXPECT_EQ(later->GetValue("ShowCross").LongValue, 1) << "active from the start";
+    Fetch(*later);
+    EXPECT_EQ(later->lastFetchStatus(), LastFetchStatus::Failure);
+    EXPECT_EQ(later->Keys(), (std::vector<std::string>{"AppPromotion", "ShowCross", "big", "flag",
+                                                       "ratio", "text"}));
+    EXPECT_EQ(later->GetValue("ShowCross").LongValue, 1);
+    EXPECT_EQ(later->GetValue("AppPromotion").StringValue, "[{\"id\": 1}]");
+}
+
+TEST_F(RemoteConfigClientTest, UnreadableActiveFileIsIgnored) {
+    std::ofstream(activeFile) << R"({"ShowCross": {"nested": 1}})";
+    auto client = Client();
+    EXPECT_TRUE(client->Keys().empty());
+    auto lines = log.TakeLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](auto& l) { return l.find("unreadable") != std::string::npos; }),
+              lines.end());
+}
+
 TEST_F(RemoteConfigClientTest, NoAddressFailsAtOnceWithoutTheNetwork) {
     FakeWebLoader fake;
-    HttpRemoteConfig client("", cacheFile, fake, log, [this] { return now; });
+    HttpRemoteConfig client("", cacheFile, activeFile, fake, log, [this] { return now; });
     auto task = client.FetchAsync(std::chrono::hours(1));
     EXPECT_TRUE(task->IsCompleted());
     EXPECT_EQ(client.lastFetchStatus(), LastFetchStatus::Failure);
