@@ -45,8 +45,8 @@ TEST(Settings, OnlyARegularFileOfFewKeysIsRead) {
     ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0644), 0);  // waited for a writer for ever
     std::filesystem::create_symlink("/dev/zero", dir.path / "zero");  // read until the abort
     std::ofstream(dir.path / "deep") << std::string(50000, '[') + std::string(50000, ']');
-    std::ofstream(dir.path / "large") << "{\"package_id\": \"" << std::string(2 << 20, 'a')
-                                      << "\"}";
+    std::ofstream(dir.path / "large")
+        << "{\"package_id\": \"" << std::string(2 << 20, 'a') << "\"}";
     struct Case {
         std::string path;
         const char* reason;
