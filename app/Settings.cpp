@@ -1,14 +1,18 @@
 // Config files are checked key by key so one bad value never discards the rest.
 #include "app/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/JsonText.h"
 
 namespace {
 
 using nlohmann::json;
+
+// A config file is a handful of keys; anything near this size is not one.
+constexpr size_t kMaxConfigBytes = size_t{1} << 20;
+constexpr double kMaxSettingSeconds = 86'400;
 
 void Take(const json& o, const char* key, std::string& out, const std::string& where,
           std::vector<std::string>& problems) {
@@ -19,13 +23,15 @@ void Take(const json& o, const char* key, std::string& out, const std::string& w
         problems.push_back(where + key + " must be a string");
 }
 
+// Up to a day: later code counts these in whole seconds and milliseconds.
 void Take(const json& o, const char* key, double& out, const std::string& where,
           std::vector<std::string>& problems) {
     if (!o.contains(key)) return;
-    if (o[key].is_number() && o[key].get<double>() >= 0)
+    if (o[key].is_number() && o[key].get<double>() >= 0 &&
+        o[key].get<double>() <= kMaxSettingSeconds)
         out = o[key].get<double>();
     else
-        problems.push_back(where + key + " must be a number of seconds");
+        problems.push_back(where + key + " must be a number of seconds from 0 to 86400");
 }
 
 void Unknown(const json& o, std::initializer_list<const char*> known, const std::string& where,
@@ -41,18 +47,20 @@ void Unknown(const json& o, std::initializer_list<const char*> known, const std:
 }  // namespace
 
 bool LoadSettings(const std::string& path, Settings& s, std::vector<std::string>& problems) {
-    std::ifstream in(path);
-    if (!in) {
-        problems.push_back("config file " + path + " cannot be read");
+    std::string text, error;
+    FileRead read = ReadRegularFile(path, kMaxConfigBytes, text, error);
+    if (read != FileRead::Read) {
+        problems.push_back("config file " + path + " cannot be read" +
+                           (error.empty() ? "" : ": " + error));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json o = json::parse(text.str(), nullptr, false);
-    if (o.is_discarded() || !o.is_object()) {
-        problems.push_back("config file " + path + " is not a JSON object");
+    auto parsed = ParseJson(text, error);
+    if (!parsed || !parsed->is_object()) {
+        problems.push_back("config file " + path + " is not a JSON object" +
+                           (error.empty() ? "" : ": " + error));
         return false;
     }
+    const json& o = *parsed;
     Unknown(o, {"package_id", "store_url", "ad_units", "ads", "remote_config_url", "database_url"},
             "", problems);
     Take(o, "package_id", s.packageId, "", problems);

@@ -11,6 +11,7 @@
 #include "app/AppServices.h"
 #include "app/Scenes.h"
 #include "app/Settings.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -111,6 +112,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) log.Write("Data folder " + dataDir.string() + " cannot be made: " + ec.message());
+    DataFolderLock lock(dataDir);
+    if (lock.state() == DataFolderLock::State::TakenByAnother) {
+        std::cerr << "puzzleduo: another copy of the app is using the data folder "
+                  << dataDir.string() << "; close it or give another --data-dir\n";
+        return 2;
+    }
+    // A folder that cannot hold the lock file cannot hold the store either; play on unsaved.
+    if (lock.state() == DataFolderLock::State::Unavailable)
+        log.Write("Data folder not locked: " + lock.error());
 
     Settings settings;
     if (!opt.config.empty()) {

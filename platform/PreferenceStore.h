@@ -1,6 +1,7 @@
 // The persistent key-value store of ints and strings, kept as prefs.json in the data folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,7 +11,12 @@ class Log;
 
 class PreferenceStore {
   public:
-    // Reads the file if there is one. An unreadable file is kept aside as `.corrupt`.
+    // Far above any real store (boards, scores and a promotion catalogue of at most a few
+    // megabytes); a larger file is not the app's.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+    // Reads the file if there is one. A file that is unreadable, too large, too deeply nested
+    // or not a regular file (a link, FIFO or device) is kept aside as `.corrupt`.
     PreferenceStore(std::filesystem::path file, Log& log);
 
     int GetInt(const std::string& key, int defaultValue) const;
@@ -28,7 +34,7 @@ class PreferenceStore {
 
   private:
     void Load();
-    void KeepAside(const std::string& why);
+    void KeepAside(const std::string& problem);
 
     std::filesystem::path file_;
     Log& log_;

@@ -4,8 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +13,9 @@
 #include "platform/WebLoader.h"
 
 namespace {
+
+// Answers are capped at a few megabytes; a cache far larger is not ours.
+constexpr size_t kMaxCacheBytes = size_t{64} << 20;
 
 bool IsScalar(const nlohmann::json& v) {
     return v.is_string() || v.is_number() || v.is_boolean();
@@ -158,13 +159,14 @@ ConfigValue HttpRemoteConfig::GetValue(const std::string& key) const {
 }
 
 void HttpRemoteConfig::LoadCache() {
-    std::error_code ec;
-    if (!std::filesystem::exists(cacheFile_, ec)) return;
-    std::ifstream in(cacheFile_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto cache = ParseJson(text.str(), error);
+    std::string text, error;
+    FileRead read = ReadRegularFile(cacheFile_, kMaxCacheBytes, text, error);
+    if (read == FileRead::Missing) return;
+    if (read != FileRead::Read) {
+        log_.Write("Remote configuration cache not read: " + error + "; ignored");
+        return;
+    }
+    auto cache = ParseJson(text, error);
     bool good = cache && cache->is_object() && cache->contains("time") &&
                 (*cache)["time"].is_number_integer() && cache->contains("values") &&
                 (*cache)["values"].is_object();
@@ -190,13 +192,14 @@ void HttpRemoteConfig::SaveCache() {
 // What an earlier launch activated stays active until a fetch brings something newer, so a
 // fetch that fails reads it.
 void HttpRemoteConfig::LoadActive() {
-    std::error_code ec;
-    if (!std::filesystem::exists(activeFile_, ec)) return;
-    std::ifstream in(activeFile_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto values = ParseJson(text.str(), error);
+    std::string text, error;
+    FileRead read = ReadRegularFile(activeFile_, kMaxCacheBytes, text, error);
+    if (read == FileRead::Missing) return;
+    if (read != FileRead::Read) {
+        log_.Write("Remote configuration not read: " + error + "; ignored");
+        return;
+    }
+    auto values = ParseJson(text, error);
     bool good = values && values->is_object();
     if (good)
         for (auto& [key, value] : values->items())

@@ -26,15 +26,23 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool ParseNumber(const std::string& text, double& value) {
+// A number from `min` to `max`; NaN and infinities fail the range test too.
+bool ParseNumber(const std::string& text, double min, double max, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty() && std::isfinite(value);
+    return end && *end == '\0' && !text.empty() && value >= min && value <= max;
+}
+
+bool ParseWholeNumber(const std::string& text, double max, double& value) {
+    return ParseNumber(text, 0, max, value) && value == std::floor(value);
 }
 
 bool ParsePoint(const std::vector<std::string>& w, size_t at, Vec2& p) {
+    const double limit = HeadlessDriver::kMaxPixel;
     double x, y;
-    if (w.size() != at + 2 || !ParseNumber(w[at], x) || !ParseNumber(w[at + 1], y)) return false;
+    if (w.size() != at + 2 || !ParseNumber(w[at], -limit, limit, x) ||
+        !ParseNumber(w[at + 1], -limit, limit, y))
+        return false;
     p = {static_cast<float>(x), static_cast<float>(y)};
     return true;
 }
@@ -101,20 +109,20 @@ bool HeadlessDriver::Execute(const std::string& line) {
     double number;
     Vec2 point;
     if (cmd == "frames") {
-        if (w.size() != 2 || !ParseNumber(w[1], number) || number < 0 ||
-            number != std::floor(number))
-            return Fail("frames needs a whole number of frames: '" + line + "'");
+        if (w.size() != 2 || !ParseWholeNumber(w[1], kMaxFrames, number))
+            return Fail("frames needs a whole number of frames up to 5184000: '" + line + "'");
         RunFrames(static_cast<long>(number));
         return error_.empty();
     }
     if (cmd == "wait") {
-        if (w.size() != 2 || !ParseNumber(w[1], number) || number < 0)
-            return Fail("wait needs a number of seconds: '" + line + "'");
+        if (w.size() != 2 || !ParseNumber(w[1], 0, kMaxWaitSeconds, number))
+            return Fail("wait needs a number of seconds up to 86400: '" + line + "'");
         RunFrames(static_cast<long>(std::ceil(number / kFrameTime - 1e-6)));
         return error_.empty();
     }
     if (cmd == "press" || cmd == "move" || cmd == "release") {
-        if (!ParsePoint(w, 1, point)) return Fail(cmd + " needs X Y: '" + line + "'");
+        if (!ParsePoint(w, 1, point))
+            return Fail(cmd + " needs X Y in pixels up to 100000 each way: '" + line + "'");
         auto& p = next_.pointer;
         p.position = point;
         if (cmd == "press") p.pressed = p.held = true;
@@ -124,9 +132,9 @@ bool HeadlessDriver::Execute(const std::string& line) {
     if (cmd == "touch") {
         TouchPhase phase;
         double id;
-        if (w.size() != 5 || !ParsePhase(w[1], phase) || !ParseNumber(w[2], id) ||
+        if (w.size() != 5 || !ParsePhase(w[1], phase) || !ParseWholeNumber(w[2], kMaxTouchId, id) ||
             !ParsePoint(w, 3, point))
-            return Fail("touch needs PHASE ID X Y: '" + line + "'");
+            return Fail("touch needs PHASE ID X Y (ID from 0 to 1000): '" + line + "'");
         next_.touches.push_back({static_cast<int>(id), point, phase});
         return true;
     }
@@ -160,6 +168,8 @@ bool HeadlessDriver::Execute(const std::string& line) {
     if (cmd == "dump") {
         out_ << Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     } else if (cmd == "log") {
+        if (size_t dropped = engine_.log.TakeDropped())
+            out_ << "log: (" << dropped << " earlier lines dropped)\n";
         for (auto& l : engine_.log.TakeLines())
             out_ << "log: " << l << "\n";
     } else if (cmd == "quit") {

@@ -18,6 +18,13 @@ class HeadlessDriver {
     using AdsCommand = std::function<bool(const std::string& key, const std::string& value)>;
 
     static constexpr double kFrameTime = 1.0 / 60.0;
+    // Bounds of script numbers, checked before any conversion: a day of frames or of waiting,
+    // pixels far off any screen (yet well inside a float), and finger numbers as a phone
+    // gives them.
+    static constexpr double kMaxFrames = 5'184'000;
+    static constexpr double kMaxWaitSeconds = 86'400;
+    static constexpr double kMaxPixel = 100'000;
+    static constexpr double kMaxTouchId = 1'000;
     static constexpr int64_t kWallClockStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
 
     // The virtual wall clock when the game clock reads `gameTime`.

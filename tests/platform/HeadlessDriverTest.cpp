@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
+#include "platform/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/support/TestWorld.h"
 
@@ -75,6 +76,21 @@ TEST_F(DriverTest, BadLinesStopWithStatusTwoNamingTheLine) {
         {"scene Nowhere\n", "line 1: unknown scene 'Nowhere'"},
         {"ads volume 3\n", "line 1: ads needs"},
         {"dump now\n", "line 1: unexpected words"},
+        // Numbers out of range, checked before any conversion: the first two ran for ever
+        // or overflowed a cast, the rest overflowed casts.
+        {"frames 1e18\n", "line 1: frames needs"},
+        {"frames 1\nframes 1e19\n", "line 2: frames needs"},
+        {"frames 5184001\n", "line 1: frames needs"},
+        {"wait 1e300\n", "line 1: wait needs"},
+        {"wait 86400.5\n", "line 1: wait needs"},
+        {"wait nan\n", "line 1: wait needs"},
+        {"press 1e300 5\n", "line 1: press needs"},
+        {"move 5 -100001\n", "line 1: move needs"},
+        {"release inf 5\n", "line 1: release needs"},
+        {"touch began 1e300 1 2\n", "line 1: touch needs"},
+        {"touch began -1 1 2\n", "line 1: touch needs"},
+        {"touch began 1.5 1 2\n", "line 1: touch needs"},
+        {"touch moved 1 2 1e300\n", "line 1: touch needs"},
     };
     for (auto& c : cases) {
         TestWorld fresh;
@@ -96,6 +112,23 @@ TEST_F(DriverTest, LogPrintsLinesSinceTheLastLog) {
     world.engine->log.Write("first");
     ASSERT_EQ(Run("log\nlog\n"), 0);
     EXPECT_EQ(out.str(), "log: first\n");
+}
+
+TEST_F(DriverTest, InputAtTheEdgesOfTheRangesIsTaken) {
+    ASSERT_EQ(Run("press -100000 100000\ntouch began 1000 0.5 1\nframes 0\nwait 0\n"), 0)
+        << err.str();
+}
+
+TEST_F(DriverTest, LogSaysHowManyLinesTheRingDropped) {
+    for (size_t i = 0; i < Log::kMaxLines + 5; ++i)
+        world.engine->log.Write("line " + std::to_string(i));
+    ASSERT_EQ(Run("log\n"), 0);
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, "log: (5 earlier lines dropped)");
+    EXPECT_EQ(second, "log: line 5");
 }
 
 TEST_F(DriverTest, AdsSettingsReachTheNetwork) {

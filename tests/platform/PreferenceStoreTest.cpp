@@ -1,11 +1,13 @@
 // The preference file: types, corruption, failed flushes and kills at any moment.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -77,6 +79,53 @@ TEST_F(StoreTest, CorruptFilesAreKeptAsideAndTheAppStartsOnDefaults) {
     EXPECT_EQ(Read(dir.path / "prefs.json.corrupt"), "{\"SCORE\": 4");
     EXPECT_EQ(Read(dir.path / "prefs.json.corrupt.1"), "[1,2]");
     EXPECT_TRUE(fs::exists(dir.path / "prefs.json.corrupt.2"));
+}
+
+// Files a store never reads: each is set aside, the app starts on defaults and saves again.
+TEST_F(StoreTest, HostileFilesAreSetAsideAndNeverStopAStart) {
+    fs::path outside = dir.path / "outside.json";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* reason;
+    } cases[] = {
+        // A recursive save of this crashed every launch.
+        {"nested 50,000 deep",
+         [&] { Write(file, "{\"a\":" + std::string(50000, '[') + std::string(50000, ']') + "}"); },
+         "nested deeper than"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is a link"},
+        {"a link to a good file elsewhere",
+         [&] {
+             Write(outside, R"({"HSCORE": 7})");
+             fs::create_symlink(outside, file);
+         },
+         "is a link"},
+        {"a file over the size limit",
+         [&] {
+             Write(file, "{}");
+             fs::resize_file(file, PreferenceStore::kMaxFileBytes + 1);  // sparse: no disk used
+         },
+         "is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(dir.path / "prefs.json.corrupt");
+        c.plant();
+        PreferenceStore store(file, log);
+        EXPECT_EQ(store.GetInt("HSCORE", 0), 0);
+        auto lines = log.TakeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept as"), std::string::npos) << lines[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path / "prefs.json.corrupt")));
+        store.SetInt("HSCORE", 3);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(PreferenceStore(file, log).GetInt("HSCORE", 0), 3);
+    }
+    EXPECT_EQ(Read(outside), R"({"HSCORE": 7})") << "the link's target is left alone";
 }
 
 TEST_F(StoreTest, AFailedFlushKeepsTheOldFileAndTheValuesForTheNextFlush) {

@@ -3,6 +3,7 @@
 #include "platform/desktop/HttpRemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
@@ -205,6 +206,26 @@ TEST_F(RemoteConfigClientTest, UnreadableCacheIsIgnored) {
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](auto& l) { return l.find("unreadable") != std::string::npos; }),
               lines.end());
+}
+
+// A FIFO in its place blocked every start; a link to /dev/zero ate memory until the abort.
+TEST_F(RemoteConfigClientTest, ACacheThatIsNoRegularFileIsIgnoredAndReplaced) {
+    for (const char* kind : {"fifo", "zero"}) {
+        SCOPED_TRACE(kind);
+        log.TakeLines();
+        std::filesystem::remove(cacheFile);
+        if (kind == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(cacheFile.c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", cacheFile);
+        auto client = Client();
+        auto lines = log.TakeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("cache not read"), std::string::npos) << lines[0];
+        Fetch(*client);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(cacheFile)));
+        EXPECT_NE(CacheText().find("ShowCross"), std::string::npos);
+    }
 }
 
 }  // namespace
