@@ -11,6 +11,7 @@
 #include "services/LoadAppController.h"
 #include "services/PanelPromotion.h"
 #include "services/RemoteConfigController.h"
+#include "shell/PanelOverlay.h"
 #include "shell/PlaySoundOnClick.h"
 
 using kit::kPalette;
@@ -58,6 +59,7 @@ void BuildButton(SceneObject& holder) {
 void BuildPanel(SceneObject& panel) {
     auto& view = panel.Add<PanelPromotion>();
     SceneObject& content = kit::Object(panel, "panelPromotionContent");
+    content.Add<PanelOverlay>();  // only what is on screen holds the input
     auto& dim = content.Add<UIImage>();
     dim.size = {40, 40};
     dim.color = kPalette.dim;

@@ -174,7 +174,8 @@ void GameManager2048::CreateNewItem(int value, std::optional<int> row, std::opti
 }
 
 void GameManager2048::OnFrame() {
-    if (isGameOver || SceneController::Instance()->currentPanel ||
+    const SceneController* flow = SceneController::Instance();
+    if (isGameOver || flow->currentPanel || flow->overlaysShown > 0 ||
         gameState != GameState::Playing || !inputDetector) {
         return;
     }

@@ -34,6 +34,8 @@ class SceneController : public PersistentSingleton<SceneController>, public Stat
     SceneObject* buttonLightOffIngame = nullptr;
     SceneObject* buttonPause = nullptr;
     SceneObject* currentPanel = nullptr;
+    // Panels on screen outside the flow (PanelOverlay); the games take no input while any is.
+    int overlaysShown = 0;
 
     void OnCreate() override {}  // its own, empty: never registered by the base
     void OnFirstFrame() override;

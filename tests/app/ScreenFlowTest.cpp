@@ -268,3 +268,26 @@ TEST(ScreenFlow, DemoPagesFlip) {
 }
 
 }  // namespace
+
+// The promotion panel stands outside the screen flow, but while it is on screen no swipe or key
+// reaches the 2048 grid beneath it, and a swipe begun under it does not move the grid after it
+// closes; the flow's current panel stays as it was.
+TEST(ScreenFlow, ThePromotionPanelHoldsThe2048InputBeneathIt) {
+    AppHarness app("TesraGame", [](PreferenceStore& p) { p.SetInt("2048_SHOWDEMO", 1); });
+    app.Run("frames 2\nclick ButtonPlay\nframes 2");
+    const nlohmann::json before = app.Dump()["game2048"]["grid"];
+    SceneObject* promotion = app.engine().FindObject("panelPromotionContent");
+    ASSERT_NE(promotion, nullptr);
+    promotion->parent()->SetActive(true);
+    promotion->SetActive(true);
+    app.Run(
+        "key left\nframes 4\nkey up\nframes 4\npress 800 900\nframes 10\nrelease 200 900\n"
+        "frames 4\npress 200 900\nframes 10");
+    EXPECT_EQ(app.Dump()["game2048"]["grid"], before);
+    EXPECT_EQ(app.Dump()["currentPanel"], nullptr);
+    promotion->SetActive(false);
+    app.Run("release 800 900\nframes 4");
+    EXPECT_EQ(app.Dump()["game2048"]["grid"], before);
+    app.Run("key left\nframes 4\nkey right\nframes 4");
+    EXPECT_NE(app.Dump()["game2048"]["grid"], before);  // and the game plays on once it closed
+}
