@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "shell/Context.h"
+#include "shell/ContinueOffer.h"
 #include "shell/DataManager.h"
 #include "shell/SceneController.h"
 #include "shell/SoundManager.h"
@@ -149,25 +150,18 @@ Sequence BP_GameController::IEGameOver() {
 }
 
 void BP_GameController::ContinueWithAds() {
-    Ref<BP_GameController> self(this);
-    GoogleAds::Instance()->ShowRewardBasedVideo([self](GoogleAds::ShowResult result) {
-        if (self) self->HandleResult(result);
-    });
+    ContinueOffer::ContinueWithAds(*this, [this](ShowResult result) { HandleResult(result); });
 }
 
-void BP_GameController::HandleResult(GoogleAds::ShowResult result) {
-    auto* scene = engine().FindFirst<SceneController>();
-    if (result != GoogleAds::ShowResult::Finished) {
-        if (scene) scene->EndGame();
-        return;
-    }
-    Context::canContinue = false;
-    isGameOver = false;
-    Continue();
-    SaveData();
-    if (scene) scene->Resume();
-    // A tray that still fits nowhere would leave the player without a move and without an end.
-    CheckGameOver();
+void BP_GameController::HandleResult(ShowResult result) {
+    ContinueOffer::HandleResult(engine(), result, [this] {
+        isGameOver = false;
+        Continue();
+        SaveData();
+        // A tray that still fits nowhere would leave the player without a move and without an
+        // end.
+        CheckGameOver();
+    });
 }
 
 void BP_GameController::Continue() {

@@ -16,7 +16,7 @@
 #include "platform/Picture.h"
 #include "platform/Ref.h"
 #include "platform/StateReporter.h"
-#include "services/GoogleAds.h"
+#include "shell/AdService.h"
 
 class BP_BlockController;
 class SceneObject;
@@ -70,7 +70,7 @@ class BP_GameController : public Behaviour, public StateReporter {
     void Restart();
     void ClearBoard();
     void ContinueWithAds();
-    void HandleResult(GoogleAds::ShowResult result);
+    void HandleResult(ShowResult result);
     void Continue();
 
     // Presentation.

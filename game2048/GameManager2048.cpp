@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "shell/Context.h"
+#include "shell/ContinueOffer.h"
 #include "shell/DataManager.h"
 #include "shell/SceneController.h"
 #include "shell/SoundManager.h"
@@ -246,23 +247,14 @@ Sequence GameManager2048::IEGameOver() {
 }
 
 void GameManager2048::ContinueWithAds() {
-    // The ad service outlives the scene, so the answer may come after this controller is gone.
-    GoogleAds::Instance()->ShowRewardBasedVideo(
-        [self = Ref<GameManager2048>(this)](GoogleAds::ShowResult result) {
-            if (self) self->HandleResult(result);
-        });
+    ContinueOffer::ContinueWithAds(*this, [this](ShowResult result) { HandleResult(result); });
 }
 
-void GameManager2048::HandleResult(GoogleAds::ShowResult result) {
-    SceneController* flow = engine().FindFirst<SceneController>();
-    if (result != GoogleAds::ShowResult::Finished) {
-        if (flow) flow->EndGame();
-        return;
-    }
-    Context::canContinue = false;
-    Continue();
-    SaveData();
-    if (flow) flow->Resume();
+void GameManager2048::HandleResult(ShowResult result) {
+    ContinueOffer::HandleResult(engine(), result, [this] {
+        Continue();
+        SaveData();
+    });
 }
 
 void GameManager2048::Continue() {
@@ -277,7 +269,7 @@ void GameManager2048::Continue() {
 }
 
 void GameManager2048::Restart() {
-    GoogleAds::Instance()->ShowInterstitialAds();
+    AdService::Get().ShowInterstitialAds();
     Context::canContinue = true;
     isGameOver = false;
     // A move or an end of game still under way belongs to the old game: left running it would

@@ -18,7 +18,7 @@
 #include "platform/Picture.h"
 #include "platform/Ref.h"
 #include "platform/StateReporter.h"
-#include "services/GoogleAds.h"
+#include "shell/AdService.h"
 
 class SceneObject;
 class SpriteRenderer;
@@ -59,7 +59,7 @@ class GameManager2048 : public Behaviour, public StateReporter {
     // Bound to the accept control of the continue offer.
     void ContinueWithAds();
     // Finished grants the continue (bottom row emptied); any other outcome ends the game.
-    void HandleResult(GoogleAds::ShowResult result);
+    void HandleResult(ShowResult result);
     // Bound to the restart controls: full-screen ad, then a new game.
     void Restart();
     // Board text, continue flag, best score and score.

@@ -12,7 +12,7 @@
 
 class GoogleAds : public PersistentSingleton<GoogleAds>, public AdService {
   public:
-    enum class ShowResult : int32_t { Failed = 0, Skipped = 1, Finished = 2 };
+    using ShowResult = ::ShowResult;
 
     GoogleAds();
 
@@ -25,7 +25,7 @@ class GoogleAds : public PersistentSingleton<GoogleAds>, public AdService {
     bool IsLoadInterstitialLoad();
     void RequestRewardBasedVideo() override;
     bool isVideoRewardReady() override;
-    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack);
+    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override;
 
   private:
     AdNetworkClient* Client() const;

@@ -10,6 +10,9 @@ class NullAdService : public AdService {
     void ShowInterstitialAds() override {}
     void RequestRewardBasedVideo() override {}
     bool isVideoRewardReady() override { return false; }
+    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override {
+        if (callBack) callBack(ShowResult::Failed);
+    }
 };
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST(BP_GameControllerTest, WatchedVideoEmptiesTheTopRowsKeepsTheTrayAndStoresTh
         tray[i] = &w.Piece(i);
     Color before = w.Painted(0, 0);
 
-    w.game->HandleResult(GoogleAds::ShowResult::Finished);
+    w.game->HandleResult(ShowResult::Finished);
     for (int r = 0; r < N; ++r)
         EXPECT_EQ(w.Cell(r, 0), r < 3 ? 0 : (r + 1) % 2) << r;
     for (int i = 0; i < 3; ++i)
@@ -309,7 +309,7 @@ TEST(BP_GameControllerTest, ContinueThatLeavesNoRoomEndsTheGameAgain) {
     w.Show();
     w.Seconds(1.6);
     ASSERT_EQ(w.scene->currentPanel, w.scene->panelContinue);
-    w.game->HandleResult(GoogleAds::ShowResult::Finished);
+    w.game->HandleResult(ShowResult::Finished);
     EXPECT_EQ(w.point->text, "No Move Left");
     EXPECT_EQ(w.world.prefs->GetString("BOARD", "?"), "");
     w.Seconds(1.6);
@@ -318,7 +318,7 @@ TEST(BP_GameControllerTest, ContinueThatLeavesNoRoomEndsTheGameAgain) {
 }
 
 TEST(BP_GameControllerTest, VideoNotWatchedToTheEndEndsTheGame) {
-    for (auto result : {GoogleAds::ShowResult::Skipped, GoogleAds::ShowResult::Failed}) {
+    for (auto result : {ShowResult::Skipped, ShowResult::Failed}) {
         BP_GameWorld w({"1:1:1:1:1"});
         AdService::Locate = &VideoReadyAds::Locate;
         w.world.prefs->SetString("BOARD", BoardString(kNoRoomForFiveAcross));
@@ -334,13 +334,12 @@ TEST(BP_GameControllerTest, VideoNotWatchedToTheEndEndsTheGame) {
 
 TEST(BP_GameControllerTest, AcceptingWithNoVideoLoadedEndsTheGame) {
     BP_GameWorld w({"1:1:1:1:1"});
-    AdService::Locate = &VideoReadyAds::Locate;  // the flow offers; the ad service has none
+    AdService::Locate = &VideoReadyAds::Locate;  // the flow offers; the video then fails
     w.world.prefs->SetString("BOARD", BoardString(kNoRoomForFiveAcross));
     w.Frames();
     w.Show();
     w.Seconds(1.6);
     w.game->ContinueWithAds();
-    EXPECT_TRUE(LogHas(w.world.log.TakeLines(), "Reward based video ad is not ready yet"));
     EXPECT_EQ(w.scene->currentPanel, w.scene->panelEndGame);
 }
 

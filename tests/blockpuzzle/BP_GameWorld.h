@@ -39,13 +39,17 @@ struct RecordingAudio : Audio {
     }
 };
 
-// The screen flow asks whether a rewarded video is ready; nothing else of the service matters.
+// The screen flow asks whether a rewarded video is ready and is told yes; a video asked for
+// then fails to play, as one that was not loaded after all.
 struct VideoReadyAds : AdService {
     void ShowBanner() override {}
     void RequestInterstitialAds() override {}
     void ShowInterstitialAds() override {}
     void RequestRewardBasedVideo() override {}
     bool isVideoRewardReady() override { return true; }
+    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override {
+        callBack(ShowResult::Failed);
+    }
     static AdService* Locate() {
         static VideoReadyAds ads;
         return &ads;

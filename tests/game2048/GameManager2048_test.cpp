@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game2048/KeyboardDetector.h"
@@ -19,7 +21,6 @@
 #include "shell/Context.h"
 #include "shell/SceneController.h"
 #include "shell/SoundManager.h"
-#include "tests/support/FakeAdClient.h"
 #include "tests/support/TestWorld.h"
 
 namespace game2048 {
@@ -401,7 +402,7 @@ TEST_F(GameManager2048Test, GrantedContinueEmptiesTheBottomRowOnly) {
     ASSERT_EQ(flow->currentPanel, flow->panelEndGame);
     audio.played.clear();
 
-    game->HandleResult(GoogleAds::ShowResult::Finished);
+    game->HandleResult(ShowResult::Finished);
     const Board expected{{kLocksAfterLeft[0], kLocksAfterLeft[1], kLocksAfterLeft[2], {}}};
     EXPECT_EQ(Grid(), expected);
     EXPECT_EQ(State()["numberCell"], 12);
@@ -420,7 +421,7 @@ TEST_F(GameManager2048Test, GrantedContinueEmptiesTheBottomRowOnly) {
 }
 
 TEST_F(GameManager2048Test, RefusedContinueEndsTheGame) {
-    for (auto result : {GoogleAds::ShowResult::Failed, GoogleAds::ShowResult::Skipped}) {
+    for (auto result : {ShowResult::Failed, ShowResult::Skipped}) {
         Hide();
         flow->ActivePanel(flow->panelContinue);
         Store(kLocked);
@@ -442,21 +443,31 @@ TEST_F(GameManager2048Test, ContinueWithoutAReadyVideoEndsTheGame) {
     EXPECT_EQ(State()["isGameOver"], true);
 }
 
-// With an ad network that has a rewarded video loaded.
+// An ad service with a rewarded video ready; the video ends when the test says so.
+struct VideoAds : AdService {
+    std::function<void(ShowResult)> shown;
+    void ShowBanner() override {}
+    void RequestInterstitialAds() override {}
+    void ShowInterstitialAds() override {}
+    void RequestRewardBasedVideo() override {}
+    bool isVideoRewardReady() override { return true; }
+    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override {
+        shown = std::move(callBack);
+    }
+    static inline VideoAds* current = nullptr;
+};
+
 struct GameManager2048WithAdsTest : GameManager2048Test {
-    FakeAdClient client;
+    VideoAds ads;
     GameManager2048WithAdsTest() {
-        // The screen flow asks the ad service whether a video is ready, as the app wires it.
-        AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
-        engine.services.ads = &client;
-        GoogleAds::Instance()->RequestRewardBasedVideo();
-        client.video.loaded = true;
+        VideoAds::current = &ads;
+        AdService::Locate = [] { return static_cast<AdService*>(VideoAds::current); };
     }
     ~GameManager2048WithAdsTest() override { AdService::Locate = nullptr; }
     void WatchVideoToTheEnd() {
-        client.video.OnAdRewarded({"coins", 1});
-        client.video.OnAdClosed();
-        world.Frames();  // the outcome comes at the end of the frame
+        ASSERT_TRUE(ads.shown);
+        std::exchange(ads.shown, nullptr)(ShowResult::Finished);
+        world.Frames();
     }
 };
 
