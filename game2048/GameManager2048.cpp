@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game2048/GameRules.h"
 #include "game2048/Globals.h"
 #include "game2048/Utilities.h"
 #include "platform/Controls.h"
@@ -133,8 +132,8 @@ void GameManager2048::Restore() {
     for (int row = 0; row < Globals::Rows; ++row)
         for (int column = 0; column < Globals::Columns; ++column)
             if (const auto& v = sampleArray[row][column]) CreateNewItem(*v, row, column);
-    score = DataManager::Score();
-    ShowNumber(ScoreText, score);
+    matrix->SetScore(DataManager::Score());
+    ShowNumber(ScoreText, matrix->Score());
 }
 
 void GameManager2048::Initialize() {
@@ -142,34 +141,24 @@ void GameManager2048::Initialize() {
     NewGrid();
     CreateNewItem(1);
     CreateNewItem(1);
-    score = 0;
-    UpdateScore(0);
+    UpdateScore();
     gameState = GameState::Playing;
 }
 
 void GameManager2048::NewGrid() {
     matrix.emplace(static_cast<std::uint32_t>(engine().wallClockMs()));
-    numberCell = 0;
 }
 
 void GameManager2048::HideTiles() {
-    if (!matrix) return;
-    for (int row = 0; row < Globals::Rows; ++row)
-        for (int column = 0; column < Globals::Columns; ++column)
-            if (const auto& cell = (*matrix)(row, column)) Hide(cell->GO);
+    for (auto& [tile, shown] : tiles)
+        Hide(shown);
+    tiles.clear();
 }
 
 void GameManager2048::CreateNewItem(int value, std::optional<int> row, std::optional<int> column) {
-    int r = 0, c = 0;
-    if (row && column) {
-        r = *row, c = *column;
-    } else if (!matrix->GetRandomRowColumn(r, c)) {
-        return;  // a full grid has no room; the callers never get here
-    }
-    Item<Tile> item{.Value = value, .Row = r, .Column = c};
-    item.GO = &TakeTile(value, object().position() + getCellPos(r, c));
-    (*matrix)(r, c) = std::move(item);
-    ++numberCell;
+    const auto item = matrix->AddTile(value, row, column);
+    if (!item) return;  // a full grid has no room; the callers never get here
+    tiles[item->GO] = &TakeTile(value, object().position() + getCellPos(item->Row, item->Column));
     SoundManager::Instance()->PlaySound(soundObj);
     CheckGameOver();
 }
@@ -184,7 +173,7 @@ void GameManager2048::OnFrame() {
     // dropped, not queued.
     const std::optional<InputDirection> direction = inputDetector->DetectInputDirection();
     if (!direction || isMove) return;
-    std::vector<Record> records = Move(*matrix, *direction);
+    std::vector<Record> records = matrix->Move(*direction);
     if (!records.empty()) StartSequence(AnimateItems(std::move(records)));
 }
 
@@ -193,21 +182,20 @@ Sequence GameManager2048::AnimateItems(std::vector<Record> movementDetails) {
     std::vector<Tile> toHide;
     for (const Record& record : movementDetails) {
         const Vec3 target = getCellPos(record.NewRow, record.NewColumn);
-        if (SceneObject* moved = record.GOToAnimatePosition.get())
-            engine().tweens.MoveTo(*moved, LocalFor(*moved, target), Globals::AnimationDuration);
+        const Tile moved = tiles[record.GOToAnimatePosition];
+        if (SceneObject* o = moved.get())
+            engine().tweens.MoveTo(*o, LocalFor(*o, target), Globals::AnimationDuration);
         if (!record.GOToAnimateScale) continue;
         // A merge: both old tiles vanish and a fresh one with the raised value pops up.
-        Item<Tile>& survivor = *(*matrix)(record.NewRow, record.NewColumn);
-        UpdateScore(survivor.Value);
-        survivor.GO = &TakeTile(survivor.Value, target);
-        ++numberCell;
-        toHide.push_back(*record.GOToAnimateScale);
-        toHide.push_back(record.GOToAnimatePosition);
+        UpdateScore();
+        const int value = (*matrix->Matrix()(record.NewRow, record.NewColumn)).Value;
+        tiles[record.GOToAnimatePosition] = &TakeTile(value, target);
+        toHide.push_back(tiles[*record.GOToAnimateScale]);
+        tiles.erase(*record.GOToAnimateScale);
+        toHide.push_back(moved);
     }
-    for (const Tile& tile : toHide) {
+    for (const Tile& tile : toHide)
         Hide(tile);
-        --numberCell;
-    }
     co_await WaitForSeconds(Globals::AnimationDuration);
     isMove = false;
     CreateNewItem(1);
@@ -215,8 +203,8 @@ Sequence GameManager2048::AnimateItems(std::vector<Record> movementDetails) {
     if (!isGameOver) SaveData();
 }
 
-void GameManager2048::UpdateScore(int toAdd) {
-    score += toAdd;
+void GameManager2048::UpdateScore() {
+    const int score = matrix->Score();
     ShowNumber(ScoreText, score);
     if (hScore < score) {
         hScore = score;
@@ -226,17 +214,13 @@ void GameManager2048::UpdateScore(int toAdd) {
 }
 
 void GameManager2048::CheckGameOver() {
-    if (numberCell < Globals::Rows * Globals::Columns) return;
-    // A tile whose object is hidden counts as a free cell.
-    const bool over = game2048::CheckGameOver(
-        *matrix, [](const Item<Tile>& item) { return !item.GO || !item.GO->activeInHierarchy(); });
-    if (!over) return;
+    if (!matrix->IsGameOver()) return;
     engine().log.Write("Game Over");
     isGameOver = true;
     // A lost board is never stored, so leaving, quitting or a kill cannot bring it back to be
     // played or continued again; the score's write flushes the erase with it.
     engine().prefs.SetString(Utilities::level, "");
-    DataManager::Score(score);
+    DataManager::Score(matrix->Score());
     StartSequence(IEGameOver());
 }
 
@@ -258,12 +242,9 @@ void GameManager2048::HandleResult(ShowResult result) {
 }
 
 void GameManager2048::Continue() {
-    for (int column = 0; column < Globals::Columns; ++column) {
-        auto& cell = (*matrix)(0, column);
-        if (!cell) continue;
-        Hide(cell->GO);
-        cell.reset();
-        --numberCell;
+    for (RulesGame::Tile removed : matrix->Continue()) {
+        Hide(tiles[removed]);
+        tiles.erase(removed);
     }
     isGameOver = false;
 }
@@ -282,10 +263,10 @@ void GameManager2048::Restart() {
 }
 
 void GameManager2048::SaveData() {
-    if (matrix) Utilities::SaveMatrix(*matrix);
+    if (matrix) Utilities::SaveMatrix(matrix->Matrix());
     DataManager::CanContinue(Context::canContinue);
     DataManager::HScore(hScore);
-    DataManager::Score(score);
+    DataManager::Score(matrix ? matrix->Score() : 0);
 }
 
 bool GameManager2048::LoadData() {
@@ -314,14 +295,14 @@ void GameManager2048::Report(nlohmann::json& state) const {
     for (int row = 0; row < Globals::Rows; ++row) {
         nlohmann::json line = nlohmann::json::array();
         for (int column = 0; column < Globals::Columns; ++column) {
-            const auto* cell = matrix ? &(*matrix)(row, column) : nullptr;
+            const auto* cell = matrix ? &matrix->Matrix()(row, column) : nullptr;
             line.push_back(cell && *cell ? (*cell)->Value : 0);
         }
         grid.push_back(line);
     }
-    state["game2048"] = {{"grid", grid},        {"score", score},
+    state["game2048"] = {{"grid", grid},        {"score", matrix ? matrix->Score() : 0},
                          {"hScore", hScore},    {"isGameOver", isGameOver},
-                         {"isMove", isMove},    {"numberCell", numberCell},
+                         {"isMove", isMove},    {"numberCell", matrix ? matrix->TileCount() : 0},
                          {"view", ReportView()}};
 }
 
@@ -333,11 +314,11 @@ nlohmann::json GameManager2048::ReportView() const {
         const TextMesh* mesh = tile.GetInChildren<TextMesh>(true);
         return mesh ? mesh->text : std::string();
     };
-    nlohmann::json tiles = nlohmann::json::array();
+    nlohmann::json shownTiles = nlohmann::json::array();
     if (board) {
         for (const auto& child : board->object().children())
             if (child->activeInHierarchy() && child->name == GO.name)
-                tiles.push_back({{"text", text(*child)}, {"at", point(child->position())}});
+                shownTiles.push_back({{"text", text(*child)}, {"at", point(child->position())}});
     }
     const ObjectPool::Pool* pool = engine().pool.Find(kPool);
     nlohmann::json cells = nlohmann::json::array();
@@ -347,8 +328,9 @@ nlohmann::json GameManager2048::ReportView() const {
         nlohmann::json objectLine = nlohmann::json::array();
         for (int column = 0; column < Globals::Columns; ++column) {
             cellLine.push_back(point(object().position() + getCellPos(row, column)));
-            const auto* cell = matrix ? &(*matrix)(row, column) : nullptr;
-            const SceneObject* tile = cell && *cell ? (*cell)->GO.get() : nullptr;
+            const auto* cell = matrix ? &matrix->Matrix()(row, column) : nullptr;
+            const auto shown = cell && *cell ? tiles.find((*cell)->GO) : tiles.end();
+            const SceneObject* tile = shown != tiles.end() ? shown->second.get() : nullptr;
             if (!tile) {
                 objectLine.push_back(nullptr);
                 continue;
@@ -362,7 +344,7 @@ nlohmann::json GameManager2048::ReportView() const {
         objects.push_back(objectLine);
     }
     return {{"settled", !isMove && !engine().tweens.Running()},
-            {"tiles", tiles},
+            {"tiles", shownTiles},
             {"cells", cells},
             {"objects", objects}};
 }

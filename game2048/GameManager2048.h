@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,7 @@
 #include "game2048/BoardLayout.h"
 #include "game2048/GameState.h"
 #include "game2048/IInputDetector.h"
-#include "game2048/ItemArray.h"
+#include "game2048/RulesGame.h"
 #include "game2048/SavedBoard.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -32,7 +33,6 @@ namespace game2048 {
 class GameManager2048 : public Behaviour, public StateReporter {
   public:
     using Tile = Ref<SceneObject>;
-    using Grid = ItemArray<Tile>;
 
     // Scene data. Both templates carry a BaseObject with the pool name "Cell".
     Prefab blankGO;                      // background cell
@@ -74,11 +74,12 @@ class GameManager2048 : public Behaviour, public StateReporter {
     nlohmann::json ReportView() const;
 
   private:
-    using Record = ItemMovementDetails<Tile>;
+    using Record = RulesGame::Record;
 
     void CreateNewItem(int value, std::optional<int> row = std::nullopt,
                        std::optional<int> column = std::nullopt);
-    void UpdateScore(int toAdd);
+    // Shows the score and the best score, and saves.
+    void UpdateScore();
     void CheckGameOver();
     void Continue();
     Sequence AnimateItems(std::vector<Record> movementDetails);
@@ -97,16 +98,16 @@ class GameManager2048 : public Behaviour, public StateReporter {
     SceneObject& TakeTile(int value, Vec3 world);
 
     GameState gameState = GameState::Playing;
-    std::optional<Grid> matrix;
+    std::optional<RulesGame> matrix;  // the rules state; a new one for every game and restore
+    // The object showing each tile of the grid, by the tile's number; view state only.
+    std::unordered_map<RulesGame::Tile, Tile> tiles;
     IInputDetector* inputDetector = nullptr;
-    int score = 0;
     int hScore = 0;
     // screenW, screenH, cellSizeWidth, cellSizeHeight, cellSize, spacing, paddingLeft,
     // paddingBottom and cellScale of the current showing.
     BoardLayout layout;
     bool isGameOver = false;
     bool isMove = false;
-    int numberCell = 0;
     SavedBoard::Values sampleArray{};
 };
 

@@ -1,37 +1,53 @@
-// A whole 2048 game without a scene: grid, new tiles, score and end of game.
+// The rules state of one 2048 game: the grid, its new tiles, the score and the end. The
+// controller plays it and keeps the tiles on screen in step with it.
 #pragma once
 
 #include <cstdint>
-#include <variant>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game2048/InputDirection.h"
 #include "game2048/ItemArray.h"
 
 namespace game2048 {
 
-// Plays by the controller's rules, minus presentation, saving and the continue. Tiles carry
-// no scene object.
+// Each tile carries a number of its own, so a view can tell which of its objects a movement
+// record moves; the rules know nothing of what shows a tile.
 class RulesGame {
   public:
-    using Grid = ItemArray<std::monostate>;
+    using Tile = int;
+    using Grid = ItemArray<Tile>;
+    using Record = ItemMovementDetails<Tile>;
 
-    // A new game: two "1" tiles in random cells; seed drives the grid's generator.
+    // An empty grid; seed drives the draws of new tiles' cells.
     explicit RulesGame(std::uint32_t seed);
 
-    // Makes the move; a move that changed the grid scores its merges and adds one "1" tile.
-    // Returns whether the grid changed. Ignored once the game is over.
-    bool Move(InputDirection direction);
+    // A tile of `value` in the empty cell (row, column), or in a random empty cell when none
+    // is given. None when the grid is full.
+    std::optional<Item<Tile>> AddTile(int value, std::optional<int> row = std::nullopt,
+                                      std::optional<int> column = std::nullopt);
+    // Slides and merges every tile toward `direction`; each merge scores the value it made.
+    // The records say what moved, in the order to show it; none when nothing changed. The new
+    // tile that follows a changing move is the caller's AddTile, once the move has been shown.
+    std::vector<Record> Move(InputDirection direction);
+    // Empties the bottom row; the tiles taken away, left to right.
+    std::vector<Tile> Continue();
 
+    // Every cell full and no two side neighbours equal.
+    bool IsGameOver() const;
+    int TileCount() const;
+    // The saved board text of the grid.
+    std::string SavedText() const;
     const Grid& Matrix() const { return matrix; }
     int Score() const { return score; }
-    bool IsGameOver() const { return isGameOver; }
+    // A score that cannot grow past the largest int, whatever a stored score held.
+    void SetScore(int value) { score = value; }
 
   private:
-    void CreateNewItem();
-
     Grid matrix;
     int score = 0;
-    bool isGameOver = false;
+    Tile nextTile = 0;
 };
 
 }  // namespace game2048

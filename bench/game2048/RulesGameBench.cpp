@@ -1,4 +1,5 @@
-// Whole rules-only games played to the end with the policy left, down, right, up.
+// Whole games played to the end on the rules state the controller plays, with the policy left,
+// down, right, up: each changing move is followed by its new tile, as in the app.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,8 +16,10 @@ void BM_PlayWholeGames(benchmark::State& state) {
     std::int64_t moves = 0;
     for (auto _ : state) {
         game2048::RulesGame game(seed++);
+        game.AddTile(1);
+        game.AddTile(1);
         for (int move = 0; !game.IsGameOver(); ++move) {
-            game.Move(policy[move % 4]);
+            if (!game.Move(policy[move % 4]).empty()) game.AddTile(1);
             ++moves;
         }
         benchmark::DoNotOptimize(game.Score());

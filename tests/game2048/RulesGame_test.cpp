@@ -1,65 +1,102 @@
-// Tests of the rules-only game: its start, its new tiles and its end.
+// Tests of the 2048 rules state: its new tiles, its moves and their score, the continue, the
+// end, and the numbers that let a view follow each tile.
 #include "game2048/RulesGame.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
 
 #include "game2048/GameRules.h"
 
 namespace game2048 {
 namespace {
 
-int CountTiles(const RulesGame::Grid& grid) {
-    int count = 0;
-    for (int row = 0; row < Globals::Rows; ++row) {
+// A new game as the controller starts one: two "1" tiles in random cells.
+RulesGame NewGame(std::uint32_t seed) {
+    RulesGame game(seed);
+    game.AddTile(1);
+    game.AddTile(1);
+    return game;
+}
+
+std::set<RulesGame::Tile> Numbers(const RulesGame& game) {
+    std::set<RulesGame::Tile> numbers;
+    for (int row = 0; row < Globals::Rows; ++row)
         for (int column = 0; column < Globals::Columns; ++column)
-            count += grid(row, column) ? 1 : 0;
-    }
-    return count;
+            if (const auto& cell = game.Matrix()(row, column)) numbers.insert(cell->GO);
+    return numbers;
 }
 
-TEST(RulesGameTest, NewGameHasTwoOnesAndNoScore) {
-    for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        const RulesGame game(seed);
-        int ones = 0;
-        for (int row = 0; row < Globals::Rows; ++row) {
-            for (int column = 0; column < Globals::Columns; ++column) {
-                const auto& cell = game.Matrix()(row, column);
-                if (cell) ones += cell->Value == 1 ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(ones, 2);
-        EXPECT_EQ(CountTiles(game.Matrix()), 2);
-        EXPECT_EQ(game.Score(), 0);
-        EXPECT_FALSE(game.IsGameOver());
+TEST(RulesGameTest, NewTilesGoToEmptyCellsUntilTheGridIsFull) {
+    RulesGame game(3);
+    for (int n = 1; n <= Globals::Rows * Globals::Columns; ++n) {
+        ASSERT_TRUE(game.AddTile(1));
+        EXPECT_EQ(game.TileCount(), n);
+        EXPECT_EQ(Numbers(game).size(), static_cast<size_t>(n));  // every tile its own number
     }
+    EXPECT_FALSE(game.AddTile(1));
+    EXPECT_FALSE(game.IsGameOver());  // all ones: every neighbour is equal
 }
 
-// Each move is checked against the same move made on a copy of the grid.
-TEST(RulesGameTest, ChangingMovesScoreTheirMergesAndAddOneTileUntilTheBoardLocks) {
+// Each move is checked against the same move made on a copy of the grid; the records name the
+// tiles by the numbers the grid gives them.
+TEST(RulesGameTest, MovesScoreTheirMergesAndTheGameEndsWhenTheGridLocks) {
     const InputDirection policy[] = {InputDirection::Left, InputDirection::Bottom,
                                      InputDirection::Right, InputDirection::Top};
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        RulesGame game(seed);
+        RulesGame game = NewGame(seed);
         for (int move = 0; !game.IsGameOver(); ++move) {
             ASSERT_LT(move, 100000) << "the game never ended";
             RulesGame::Grid copy = game.Matrix();
-            const auto records = Move(copy, policy[move % 4]);
+            const auto expected = Move(copy, policy[move % 4]);
             int gained = 0;
-            int merges = 0;
-            for (const auto& record : records) {
+            std::set<RulesGame::Tile> absorbed;
+            for (const auto& record : expected) {
                 gained += MergeScore(copy, record);
-                merges += record.GOToAnimateScale ? 1 : 0;
+                if (record.GOToAnimateScale) absorbed.insert(*record.GOToAnimateScale);
             }
             const int score = game.Score();
-            const int tiles = CountTiles(game.Matrix());
+            std::set<RulesGame::Tile> left = Numbers(game);
+            for (auto tile : absorbed)
+                left.erase(tile);
 
-            EXPECT_EQ(game.Move(policy[move % 4]), !records.empty());
+            const auto records = game.Move(policy[move % 4]);
+            ASSERT_EQ(records.size(), expected.size());
             EXPECT_EQ(game.Score(), score + gained);
-            EXPECT_EQ(CountTiles(game.Matrix()), tiles - merges + (records.empty() ? 0 : 1));
+            EXPECT_EQ(Numbers(game), left);  // merged tiles leave, the others keep their number
+            if (!records.empty()) {
+                ASSERT_TRUE(game.AddTile(1));
+            }
         }
         EXPECT_TRUE(CheckGameOver(game.Matrix()));
-        EXPECT_FALSE(game.Move(InputDirection::Left));
+        EXPECT_TRUE(game.Move(InputDirection::Left).empty());
     }
+}
+
+TEST(RulesGameTest, ContinueEmptiesTheBottomRowOnly) {
+    RulesGame game(1);
+    for (int row = 0; row < Globals::Rows; ++row)
+        for (int column = 0; column < Globals::Columns; ++column)
+            game.AddTile(1 + (row + column) % 2, row, column);
+    ASSERT_TRUE(game.IsGameOver());
+    const auto removed = game.Continue();
+    EXPECT_EQ(removed.size(), 4u);
+    EXPECT_EQ(game.TileCount(), 12);
+    EXPECT_FALSE(game.IsGameOver());
+    for (int column = 0; column < Globals::Columns; ++column) {
+        EXPECT_FALSE(game.Matrix()(0, column));
+        EXPECT_TRUE(game.Matrix()(1, column));
+    }
+}
+
+TEST(RulesGameTest, AScoreNearTheTopSaturates) {
+    RulesGame game(1);
+    game.AddTile(3, 0, 0);
+    game.AddTile(3, 0, 1);
+    game.SetScore(INT_MAX - 1);
+    game.Move(InputDirection::Left);
+    EXPECT_EQ(game.Score(), INT_MAX);
 }
 
 }  // namespace
