@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,13 @@
 #include "blockpuzzle/BP_Text.h"
 
 namespace {
+
+// A stored score may be anything up to the largest int; points past it stop there instead of
+// wrapping negative.
+int SaturatingAdd(int score, int points) {
+    return score > std::numeric_limits<int>::max() - points ? std::numeric_limits<int>::max()
+                                                            : score + points;
+}
 
 constexpr int N = BP_Board::boardSize;
 
@@ -106,7 +114,7 @@ BP_DropResult BP_Board::DropBlock(int colorCode, int index) {
     result.cells = listCellMark;
     for (const BP_CellPos& cell : listCellMark)
         _boardCells[cell.row][cell.col] = colorCode + 1;
-    _score += static_cast<int>(listCellMark.size());
+    _score = SaturatingAdd(_score, static_cast<int>(listCellMark.size()));
     listCellMark.clear();
     listCellUnmark.clear();
     CheckMap(result);
@@ -130,7 +138,7 @@ void BP_Board::CheckMap(BP_DropResult& result) {
         CheckCol(c, result);
 
     result.bonus = ScoreCombo(result.combo) * 10;
-    _score += result.bonus;
+    _score = SaturatingAdd(_score, result.bonus);
     if (_score > _hScore) {
         _hScore = _score;
         result.newHScore = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -169,6 +170,17 @@ TEST_F(BP_BoardTest, BestScoreRisesOnlyWhenStrictlyPassed) {
     BP_DropResult passed = board.DropBlock(0, 1);
     EXPECT_TRUE(passed.newHScore);
     EXPECT_EQ(board.GetHScore(), 3);
+}
+
+TEST_F(BP_BoardTest, AStoredScoreNearTheTopSaturates) {
+    Load(board, {"1111111110", "..........", "..........", "..........", "..........", "..........",
+                 "..........", "..........", "..........", ".........."});
+    board.SetScore(std::numeric_limits<int>::max() - 5);
+    board.SetHScore(std::numeric_limits<int>::max() - 5);
+    ASSERT_TRUE(TestAt(0, 9, BP_BlockShape::Read("1")));
+    board.DropBlock(0, 0);  // one cell and a line: 11 points
+    EXPECT_EQ(board.GetScore(), std::numeric_limits<int>::max());
+    EXPECT_EQ(board.GetHScore(), std::numeric_limits<int>::max());
 }
 
 // --- Placement test and marks ---
