@@ -7,46 +7,22 @@ The block puzzle makes COUNT drops (1000 by default), the 2048 game COUNT moves;
 declined its continue, its full-screen ad closed, and restarted, so the count runs on across
 games. Prints the resident set (VmRSS) after each hundred and the peak (VmHWM) at the end, in MiB.
 """
-import json
 import pathlib
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "scenarios"))
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "scenarios"))
+sys.path.insert(0, str(ROOT / "tools"))
 from bp_autoplay import best_drop, drop  # noqa: E402
+from headless import Headless  # noqa: E402
 
 
-class App:
-    def __init__(self, binary, scene, data_dir):
-        self.proc = subprocess.Popen(
-            [binary, "--headless", "--seed", "1", "--scene", scene, "--data-dir", data_dir],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-            bufsize=1)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-
-    def dump(self):
-        self.send("dump")
-        self.proc.stdin.flush()
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("the app ended")
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def memory(self, key):
-        for line in pathlib.Path(f"/proc/{self.proc.pid}/status").read_text().splitlines():
-            if line.startswith(key + ":"):
-                return int(line.split()[1]) / 1024
-        raise RuntimeError(f"no {key}")
-
-    def close(self):
-        self.send("quit")
-        self.proc.stdin.close()
-        self.proc.wait()
+def memory(app, key):
+    for line in pathlib.Path(f"/proc/{app.proc.pid}/status").read_text().splitlines():
+        if line.startswith(key + ":"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError(f"no {key}")
 
 
 def start_again(app):
@@ -97,7 +73,7 @@ def main():
     scene, turn = {"blockpuzzle": ("TetrisGame", block_puzzle_turn),
                    "2048": ("TesraGame", game_2048_turn)}[game]
     with tempfile.TemporaryDirectory() as data_dir:
-        app = App(binary, scene, data_dir)
+        app = Headless(binary, data_dir, seed=1, args=["--scene", scene])
         for line in ["frames 5", "click ButtonPlay", "frames 1", "click ButtonDemoOk", "frames 30"]:
             app.send(line)
         done, games, rss = 0, 1, []
@@ -108,8 +84,9 @@ def main():
                 done += 1
                 if done % 100 == 0:
                     app.dump()  # every command so far has run
-                    rss.append(app.memory("VmRSS"))
-        peak = app.memory("VmHWM")
+                    rss.append(memory(app, "VmRSS"))
+        peak = memory(app, "VmHWM")
+        app.quit()
         app.close()
     print(f"{game}: {count} turns over {games} games; resident MiB after each hundred: "
           + " ".join(f"{m:.1f}" for m in rss))

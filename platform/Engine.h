@@ -156,8 +156,7 @@ class Engine {
     std::vector<std::function<void()>> pumps_;
     FrameInput input_;
     std::vector<std::string> failedClicks_;
-    Ref<Behaviour> pressedTarget_;  // what the pointer went down on  // the touch area the pointer
-                                    // went down on
+    Ref<Behaviour> pressedTarget_;  // the touch area the pointer went down on
     double time_ = 0, deltaTime_ = 0, realTime_ = 0;
     int64_t wallClockMs_ = 0;
     long frameCount_ = 0;

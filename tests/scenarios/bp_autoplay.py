@@ -10,9 +10,12 @@ drops pieces by pointer: `press` on the piece in the tray, `move` to the target,
 The scripts depend on the deal of seed 1: when the deal changes, run this again.
 """
 import argparse
-import json
-import subprocess
+import pathlib
+import sys
 import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
+from headless import Headless  # noqa: E402
 
 N = 10
 PIXELS_PER_UNIT = 192  # 1920 pixels for the 10 world units of the default screen
@@ -20,30 +23,14 @@ CENTRE = (540, 960)
 PROBES = [[[1, 1], [1, 1]], [[1, 1, 1]], [[1], [1], [1]]]
 
 
-class App:
-    def __init__(self, binary, data_dir):
-        self.lines = []
-        self.proc = subprocess.Popen(
-            [binary, "--headless", "--seed", "1", "--data-dir", data_dir],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True, bufsize=1)
+def App(binary, data_dir):
+    """The headless app of a fresh install with --seed 1, as tests/scenarios/run.py starts it."""
+    return Headless(binary, data_dir, seed=1)
 
-    def send(self, line, record=True):
-        if record:
-            self.lines.append(line)
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
 
-    def dump(self):
-        self.send("dump", record=False)
-        while True:
-            out = self.proc.stdout.readline()
-            if out.startswith("{"):
-                return json.loads(out)
-
-    def close(self):
-        self.send("quit", record=False)
-        self.proc.wait()
+def played_lines(app):
+    """The script lines sent, without the dumps that only read the state."""
+    return [line for line in app.lines if line not in ("dump", "quit")]
 
 
 def shape_of(text):
@@ -148,11 +135,12 @@ def main():
             if not chosen:
                 break
             slot, r0, c0 = chosen
-            app.send(f"# drop {drops + 1}: slot {slot} at row {r0}, column {c0}", record=True)
+            app.send(f"# drop {drops + 1}: slot {slot} at row {r0}, column {c0}")
             drop(app, state, slot, r0, c0)
             drops += 1
+        app.quit()
         app.close()
-    print("\n".join(app.lines))
+    print("\n".join(played_lines(app)))
 
 
 if __name__ == "__main__":

@@ -115,6 +115,7 @@ def play_block_puzzle(window, binary):
                 twin.send(line)
             block_puzzle_drops(window, twin, 5)
         board = twin.dump()["blockpuzzle"]["board"]
+        twin.quit()
         twin.close()
     return lambda final: final["blockpuzzle"]["board"] == board
 

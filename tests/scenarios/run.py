@@ -72,7 +72,11 @@ def run_scenario(binary, path):
                 current["lines"].append(line)
         parts.append(current)
         for part in parts:
-            proc = run_part(binary, data_dir, part["args"], part["lines"])
+            try:
+                proc = run_part(binary, data_dir, part["args"], part["lines"])
+            except subprocess.TimeoutExpired:
+                errors.append("no end within 120 s")
+                break
             if proc.returncode != 0:
                 errors.append(f"exit status {proc.returncode}: {proc.stderr.strip()[-500:]}")
                 break
