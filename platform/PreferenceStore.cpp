@@ -76,6 +76,10 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
     dirty_ = true;
 }
 
+void PreferenceStore::Remove(const std::string& key) {
+    if (entries_.erase(key) != 0) dirty_ = true;
+}
+
 namespace {
 
 bool WriteAll(int fd, const std::string& data) {

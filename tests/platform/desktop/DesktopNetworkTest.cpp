@@ -74,9 +74,9 @@ TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
     // Every icon download has had its chance once the good one is in.
     Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
     world.Frames(30);
-    EXPECT_EQ(
-        FilesUnder(world.dir.path),
-        (std::vector<std::string>{"data/Apps/alpha.png", "data/remote_config.json", "prefs.json"}));
+    EXPECT_EQ(FilesUnder(world.dir.path),
+              (std::vector<std::string>{"app_promotion.json", "data/Apps/alpha.png",
+                                        "data/remote_config.json", "prefs.json"}));
     std::string error;
     std::ifstream in(data / "Apps" / "alpha.png", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
