@@ -7,6 +7,7 @@ with a real 16 ms sleep between rounds and times each round trip, then times 204
 (`key`, `frames 1`, `dump`). A lone `dump` is timed too, since it is part of every round.
 
 usage: bench/hostile_frames.py BIN [--records 100] [--icon-side 2048] [--seconds 20]
+                               [--sources config,database]
 """
 import argparse
 import json
@@ -68,7 +69,10 @@ def main():
     ap.add_argument("--records", type=int, default=100)
     ap.add_argument("--icon-side", type=int, default=2048)
     ap.add_argument("--seconds", type=float, default=20)
+    ap.add_argument("--sources", default="config,database",
+                    help="which feeds carry the catalogue: config, database or both")
     args = ap.parse_args()
+    sources = args.sources.split(",")
     server = subprocess.Popen([sys.executable, os.path.join(HERE, "..", "tools",
                                                             "hostile_server.py"),
                                "--records", str(args.records), "--icon-side",
@@ -79,8 +83,12 @@ def main():
         with tempfile.TemporaryDirectory() as data:
             config = os.path.join(data, "config.json")
             with open(config, "w") as f:
-                json.dump({"remote_config_url": "http://127.0.0.1:%d/config" % port,
-                           "database_url": "http://127.0.0.1:%d/db" % port}, f)
+                settings = {}
+                if "config" in sources:
+                    settings["remote_config_url"] = "http://127.0.0.1:%d/config" % port
+                if "database" in sources:
+                    settings["database_url"] = "http://127.0.0.1:%d/db" % port
+                json.dump(settings, f)
             for name in ("fresh", "cached"):
                 frames, moves, dumps, peak = launch(args.binary, data, config, args.seconds)
                 print("%s launch: frame+dump max %.1f ms, p99 %.1f ms over %d rounds; "
