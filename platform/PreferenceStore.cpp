@@ -78,6 +78,10 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
     dirty_ = true;
 }
 
+void PreferenceStore::Remove(const std::string& key) {
+    if (entries_.erase(key) != 0) dirty_ = true;
+}
+
 bool PreferenceStore::Flush() {
     if (!dirty_) return true;
     // Invalid UTF-8 in a stored string is replaced rather than making the whole flush fail.

@@ -23,6 +23,7 @@ class PreferenceStore {
     std::string GetString(const std::string& key, const std::string& defaultValue) const;
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
+    void Remove(const std::string& key);
 
     // Replaces the file atomically. On failure the old file stays as it was and the
     // values stay in memory for the next flush.

@@ -1,5 +1,6 @@
 // Loading of an address (http, https or a local file) with picture decoding and PNG encoding.
-// Requests finish on the main thread, at the loader's pump.
+// Requests finish on the main thread, at the loader's pump; decoding and encoding happen
+// elsewhere, so a large picture never holds up a frame.
 #pragma once
 
 #include <cctype>
@@ -16,7 +17,8 @@
 // One load in flight or finished. The loader fills it in once; the caller only reads it.
 class WebRequest {
   public:
-    enum class Kind { Bytes, Picture };
+    // Png: the answer decoded as a picture and re-encoded as a PNG file in data().
+    enum class Kind { Bytes, Picture, Png };
 
     WebRequest(std::string url, Kind kind) : url_(std::move(url)), kind_(kind) {}
 
@@ -27,7 +29,7 @@ class WebRequest {
     const std::string& error() const { return error_; }
     // The answer's bytes as they were served.
     const std::vector<uint8_t>& data() const { return data_; }
-    // The decoded picture of a picture request that succeeded.
+    // The decoded picture of a Picture request that succeeded.
     const std::shared_ptr<const Picture>& texture() const { return texture_; }
 
     // Loader side.
@@ -55,10 +57,11 @@ class WebLoader {
     virtual ~WebLoader() = default;
     // Starts a load at once. A request nobody holds any more is dropped by the loader.
     virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
-    // The same, and the answer must decode as a picture, or the request fails.
+    // The answer must decode as a picture, or the request fails. Picture loads may wait in a
+    // queue, so only a few run at once whatever a catalogue asks for.
     virtual std::shared_ptr<WebRequest> GetTexture(const std::string& url) = 0;
-    // The picture as a PNG file's bytes; empty when it cannot be encoded.
-    virtual std::vector<uint8_t> EncodePng(const Picture& picture) = 0;
+    // The same, and the picture comes back as a PNG file's bytes, whatever format was served.
+    virtual std::shared_ptr<WebRequest> GetTextureAsPng(const std::string& url) = 0;
 };
 
 // For timed sequences: resumes once the request has finished, successfully or not. The

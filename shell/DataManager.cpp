@@ -1,9 +1,17 @@
 // No value is cached: every get reads the store afresh, so a write anywhere is seen at once.
+// The promotion catalogue's text is kept in a file of its own beside the store: it can be
+// large, and every flush of the store would rewrite it.
 #include "shell/DataManager.h"
 
+#include <filesystem>
+
 #include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "shell/GameEnums.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,6 +27,33 @@ void WriteInt(const std::string& key, int value, bool flush) {
 // A progress key in the section of the game being played.
 std::string Progress(const std::string& key) {
     return DataManager::gameSection + key;
+}
+
+// Far above what a catalogue may hold; the catalogue's reader refuses a text past its own cap.
+constexpr size_t kMaxCatalogueFileBytes = 8 << 20;
+
+fs::path CatalogueFile() {
+    return Store().File().parent_path() / DataManager::APP_PROMOTION_FILE;
+}
+
+bool WriteCatalogue(const std::string& text) {
+    std::string error;
+    if (WriteFileAtomically(CatalogueFile(), text, error)) return true;
+    Engine::Current().log.Write("Promotion catalogue not cached: " + error);
+    return false;
+}
+
+// Earlier versions kept the text in the store. It moves to its file once; a file already
+// there was written later, so it wins.
+void MoveCatalogueOutOfStore() {
+    PreferenceStore& store = Store();
+    if (!store.Entries().contains(GameEnums::APP_PROMOTION)) return;
+    std::error_code ec;
+    if (!fs::exists(CatalogueFile(), ec) &&
+        !WriteCatalogue(store.GetString(GameEnums::APP_PROMOTION, "")))
+        return;
+    store.Remove(GameEnums::APP_PROMOTION);
+    store.Flush();
 }
 
 }  // namespace
@@ -95,8 +130,15 @@ void DataManager::BoardData(const std::string& value) {
 }
 
 std::string DataManager::AppPromotionData() {
-    return Store().GetString(GameEnums::APP_PROMOTION, "");
+    MoveCatalogueOutOfStore();
+    std::string text, error;
+    FileRead read = ReadRegularFile(CatalogueFile(), kMaxCatalogueFileBytes, text, error);
+    if (read == FileRead::Read) return text;
+    if (read != FileRead::Missing)
+        Engine::Current().log.Write("Promotion catalogue cache not read: " + error);
+    return "";
 }
 void DataManager::AppPromotionData(const std::string& value) {
-    Store().SetString(GameEnums::APP_PROMOTION, value);
+    MoveCatalogueOutOfStore();
+    WriteCatalogue(value);
 }

@@ -37,8 +37,11 @@ class DataManager {
     static void ShowCross(int value);
     static std::string BoardData();
     static void BoardData(const std::string& value);
+    // Kept in the file APP_PROMOTION_FILE beside the store, written at once.
     static std::string AppPromotionData();
     static void AppPromotionData(const std::string& value);
+
+    static inline const std::string APP_PROMOTION_FILE = "app_promotion.json";
 
   private:
     static inline const std::string REMOVEADS = "REMOVEADS";

@@ -1,13 +1,19 @@
 // Every answer is capped in the write callback, so a server can neither fill memory nor keep
-// a transfer alive for ever; redirects may lead only to http and https.
+// a transfer alive for ever; redirects may lead only to http and https. A catalogue can ask
+// for any number of pictures, so picture loads queue behind a few slots, and a slot is held
+// until the picture is decoded: memory stays a few bodies and pictures deep.
 #include "platform/desktop/CurlWebLoader.h"
 
 #include <algorithm>
 #include <utility>
 
 struct CurlWebLoader::Transfer {
+    enum class Stage { Queued, Loading, Decoding, Done };
+
     std::weak_ptr<WebRequest> request;
     WebRequest::Kind kind;
+    std::string url;
+    Stage stage = Stage::Queued;
     CURL* easy = nullptr;
     size_t maxBytes = 0;
     std::vector<uint8_t> body;
@@ -26,7 +32,9 @@ size_t CurlWebLoader::WriteBody(char* data, size_t size, size_t count, void* use
     return n;
 }
 
-CurlWebLoader::CurlWebLoader(WebLimits limits) : limits_(limits) {}
+CurlWebLoader::CurlWebLoader(WebLimits limits) : limits_(limits) {
+    PreparePictureCodec();
+}
 
 CurlWebLoader::~CurlWebLoader() = default;
 
@@ -38,25 +46,38 @@ std::shared_ptr<WebRequest> CurlWebLoader::GetTexture(const std::string& url) {
     return Start(url, WebRequest::Kind::Picture);
 }
 
-std::vector<uint8_t> CurlWebLoader::EncodePng(const Picture& picture) {
-    return EncodePicturePng(picture);
+std::shared_ptr<WebRequest> CurlWebLoader::GetTextureAsPng(const std::string& url) {
+    return Start(url, WebRequest::Kind::Png);
 }
 
 std::shared_ptr<WebRequest> CurlWebLoader::Start(const std::string& url, WebRequest::Kind kind) {
     auto request = std::make_shared<WebRequest>(url, kind);
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        request->Fail("the loader cannot start a transfer");
-        return request;
-    }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->kind = kind;
-    transfer->easy = easy;
+    transfer->url = url;
     transfer->maxBytes = limits_.maxBytes;
-    Transfer* t = transfer.get();
+    Transfer& t = *transfer;
+    transfers_.push_back(std::move(transfer));
+    // Plain loads (one per configuration fetch) never wait behind a catalogue's pictures.
+    if (kind == WebRequest::Kind::Bytes)
+        Begin(t);
+    else
+        StartQueued();
+    return request;
+}
+
+void CurlWebLoader::Begin(Transfer& t) {
+    auto request = t.request.lock();
+    t.stage = Transfer::Stage::Done;
+    if (!request) return;
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        request->Fail("the loader cannot start a transfer");
+        return;
+    }
     bool set =
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
@@ -73,33 +94,54 @@ std::shared_ptr<WebRequest> CurlWebLoader::Start(const std::string& url, WebRequ
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "PuzzleDuo") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error) == CURLE_OK;
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error) == CURLE_OK;
     if (!set) {
         curl_easy_cleanup(easy);
         request->Fail("the loader cannot set up a transfer");
-        return request;
+        return;
     }
-    if (!multi_.Add(easy, [this, t](CURL* e, CURLcode result) { Finish(*t, e, result); })) {
+    Transfer* transfer = &t;
+    if (!multi_.Add(easy,
+                    [this, transfer](CURL* e, CURLcode result) { Finish(*transfer, e, result); })) {
         request->Fail("the loader cannot start a transfer");
-        return request;
+        return;
     }
-    transfers_.push_back(std::move(transfer));
-    return request;
+    t.easy = easy;
+    t.stage = Transfer::Stage::Loading;
+}
+
+void CurlWebLoader::StartQueued() {
+    using Stage = Transfer::Stage;
+    size_t busy = std::count_if(transfers_.begin(), transfers_.end(), [](auto& t) {
+        return t->kind != WebRequest::Kind::Bytes &&
+               (t->stage == Stage::Loading || t->stage == Stage::Decoding);
+    });
+    for (auto& t : transfers_) {
+        if (busy >= limits_.maxPictureLoads) return;
+        if (t->stage != Stage::Queued) continue;
+        Begin(*t);
+        if (t->stage == Stage::Loading) ++busy;
+    }
 }
 
 void CurlWebLoader::Pump() {
-    // A request that nobody waits for any more (its sequence stopped) is dropped.
-    for (auto& t : transfers_)
-        if (t->request.expired()) {
-            multi_.Remove(t->easy);
-            t->easy = nullptr;
-        }
+    using Stage = Transfer::Stage;
+    worker_.Pump();
+    // A request that nobody waits for any more (its sequence stopped) is dropped; one being
+    // decoded ends when the worker hands it back.
+    for (auto& t : transfers_) {
+        if (!t->request.expired()) continue;
+        if (t->stage == Stage::Loading) multi_.Remove(t->easy);
+        if (t->stage == Stage::Loading || t->stage == Stage::Queued) t->stage = Stage::Done;
+    }
     multi_.Pump();
-    std::erase_if(transfers_, [](auto& t) { return t->easy == nullptr; });
+    std::erase_if(transfers_, [](auto& t) { return t->stage == Stage::Done; });
+    StartQueued();
 }
 
 void CurlWebLoader::Finish(Transfer& transfer, CURL* easy, CURLcode result) {
+    transfer.stage = Transfer::Stage::Done;
     transfer.easy = nullptr;
     auto request = transfer.request.lock();
     if (!request) return;
@@ -111,14 +153,39 @@ void CurlWebLoader::Finish(Transfer& transfer, CURL* easy, CURLcode result) {
         request->Fail(transfer.error[0] ? transfer.error : curl_easy_strerror(result));
     } else if (status >= 400) {
         request->Fail("HTTP " + std::to_string(status));
-    } else if (transfer.kind == WebRequest::Kind::Picture) {
-        std::string error;
-        auto picture = DecodePicture(transfer.body, limits_.picture, error);
-        if (picture)
-            request->Succeed(std::move(transfer.body), std::move(picture));
-        else
-            request->Fail(error);
-    } else {
+    } else if (transfer.kind == WebRequest::Kind::Bytes) {
         request->Succeed(std::move(transfer.body));
+    } else {
+        Decode(transfer);
     }
+}
+
+void CurlWebLoader::Decode(Transfer& transfer) {
+    transfer.stage = Transfer::Stage::Decoding;
+    Transfer* t = &transfer;
+    worker_.Post([this, t, request = transfer.request, body = std::move(transfer.body),
+                  asPng = transfer.kind == WebRequest::Kind::Png,
+                  limits = limits_.picture]() mutable -> WorkerThread::Completion {
+        // Only the job's own values are touched here; `this` and `t` wait for the completion.
+        std::string error;
+        std::shared_ptr<Picture> picture;
+        std::vector<uint8_t> png;
+        if (!request.expired()) picture = DecodePicture(body, limits, error);
+        if (picture && asPng) {
+            png = EncodePicturePng(*picture);
+            picture = nullptr;
+            if (png.empty()) error = "the picture cannot be encoded as PNG";
+        }
+        if (asPng) body = std::move(png);
+        return [this, t, error = std::move(error), picture = std::move(picture),
+                body = std::move(body)]() mutable {
+            t->stage = Transfer::Stage::Done;
+            auto waiting = t->request.lock();
+            if (!waiting) return;
+            if (error.empty())
+                waiting->Succeed(std::move(body), std::move(picture));
+            else
+                waiting->Fail(error);
+        };
+    });
 }

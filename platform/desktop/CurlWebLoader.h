@@ -1,5 +1,6 @@
 // The desktop web loader: libcurl transfers pumped from the frame loop, for http, https and
-// file:// addresses, with size caps and time limits, and pictures decoded on arrival.
+// file:// addresses, with size caps and time limits. Pictures are decoded (and re-encoded) on
+// a worker thread, and only a few picture loads run at once; the rest wait in a queue.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "platform/WebLoader.h"
 #include "platform/desktop/CurlMulti.h"
 #include "platform/desktop/PictureCodec.h"
+#include "platform/desktop/WorkerThread.h"
 
 struct WebLimits {
     long connectTimeoutSeconds = 10;
@@ -17,6 +19,8 @@ struct WebLimits {
     long lowSpeedBytesPerSecond = 1024;
     long lowSpeedSeconds = 30;
     size_t maxBytes = size_t{8} << 20;
+    // Picture loads downloading or decoding at once; each can hold a body and a picture.
+    size_t maxPictureLoads = 4;
     PictureLimits picture;
 };
 
@@ -27,18 +31,23 @@ class CurlWebLoader : public WebLoader {
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
     std::shared_ptr<WebRequest> GetTexture(const std::string& url) override;
-    std::vector<uint8_t> EncodePng(const Picture& picture) override;
+    std::shared_ptr<WebRequest> GetTextureAsPng(const std::string& url) override;
 
-    // Called every frame: moves the transfers on and finishes those that are done.
+    // Called every frame: moves the transfers on, starts queued ones and finishes those that
+    // are done.
     void Pump();
 
   private:
     struct Transfer;
     static size_t WriteBody(char* data, size_t size, size_t count, void* transfer);
     std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind);
+    void Begin(Transfer& transfer);
+    void StartQueued();
     void Finish(Transfer& transfer, CURL* easy, CURLcode result);
+    void Decode(Transfer& transfer);
 
     WebLimits limits_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    CurlMulti multi_;  // after the transfers, so its handles go first
+    CurlMulti multi_;      // after the transfers, so its handles go first
+    WorkerThread worker_;  // last, so no job outlives what its completion touches
 };

@@ -105,8 +105,11 @@ void HttpRemoteConfig::Pump() {
     auto answer = std::exchange(download_, nullptr);
     std::string error = answer->error();
     std::optional<nlohmann::json> parsed;
+    const auto& bytes = answer->data();
+    // Parsing runs on the main thread, so a longer answer is refused unread.
+    if (error.empty() && bytes.size() > kMaxAnswerBytes)
+        error = "answer larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
     if (error.empty()) {
-        const auto& bytes = answer->data();
         parsed = ParseJson(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
         if (parsed && !parsed->is_object()) error = "the answer is not a JSON object";

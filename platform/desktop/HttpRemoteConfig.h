@@ -3,6 +3,7 @@
 // active configuration kept beside them so it is active again at the next start.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@ class WebRequest;
 class HttpRemoteConfig : public RemoteConfigClient {
   public:
     using Clock = std::function<int64_t()>;  // wall clock, ms since the epoch
+    // Room for a full promotion catalogue and the rest of the keys.
+    static constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
 
     // An empty `url` means no service: every fetch fails at once without network access.
     HttpRemoteConfig(std::string url, std::filesystem::path cacheFile,

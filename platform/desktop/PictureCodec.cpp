@@ -102,6 +102,10 @@ std::optional<PictureHeader> ReadPictureHeader(const std::vector<uint8_t>& b) {
     return std::nullopt;
 }
 
+void PreparePictureCodec() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
 std::shared_ptr<Picture> DecodePicture(const std::vector<uint8_t>& bytes,
                                        const PictureLimits& limits, std::string& error) {
     auto header = ReadPictureHeader(bytes);

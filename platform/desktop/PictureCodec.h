@@ -24,7 +24,12 @@ struct PictureHeader {
 };
 std::optional<PictureHeader> ReadPictureHeader(const std::vector<uint8_t>& bytes);
 
-// The decoded picture, or null with the reason in `error`.
+// Sets the decoders up on the calling thread: their set-up on first use is not safe on two
+// threads at once, and decoding runs on a worker.
+void PreparePictureCodec();
+
+// The decoded picture, or null with the reason in `error`. Safe on any thread once the codec
+// is prepared.
 std::shared_ptr<Picture> DecodePicture(const std::vector<uint8_t>& bytes,
                                        const PictureLimits& limits, std::string& error);
 // A PNG file's bytes; empty when the picture cannot be encoded.

@@ -35,7 +35,11 @@ struct AnyPictureLoader : WebLoader {
         r->Succeed({'x'}, picture);
         return r;
     }
-    std::vector<uint8_t> EncodePng(const Picture&) override { return {'p', 'n', 'g'}; }
+    std::shared_ptr<WebRequest> GetTextureAsPng(const std::string& url) override {
+        auto r = std::make_shared<WebRequest>(url, WebRequest::Kind::Png);
+        r->Succeed({'p', 'n', 'g'});
+        return r;
+    }
 };
 
 json RandomValue(std::mt19937& rng, int depth = 0) {

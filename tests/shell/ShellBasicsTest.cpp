@@ -128,12 +128,14 @@ TEST_F(ShellTest, StringsAreNotFlushedUntilTheNextFlushingWrite) {
     EXPECT_EQ(DataManager::AppPromotionData(), "");
     DataManager::BoardData("board");
     DataManager::AppPromotionData("[]");
-    EXPECT_EQ(store.GetString("APP_PROMOTION", ""), "[]");
     auto onDisk = [&] { return PreferenceStore(world.dir.path / "prefs.json", world.log); };
     EXPECT_EQ(onDisk().GetString("BOARD", "none"), "none");
     DataManager::Score(3);
     EXPECT_EQ(onDisk().GetString("BOARD", "none"), "board");
-    EXPECT_EQ(onDisk().GetString("APP_PROMOTION", "none"), "[]");
+    // The catalogue's text has a file of its own, written at once, never in the store.
+    EXPECT_EQ(onDisk().GetString("APP_PROMOTION", "none"), "none");
+    EXPECT_EQ(store.GetString("APP_PROMOTION", "none"), "none");
+    EXPECT_EQ(DataManager::AppPromotionData(), "[]");
 }
 
 class Registered : public PersistentSingleton<Registered> {};

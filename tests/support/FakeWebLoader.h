@@ -61,9 +61,8 @@ struct FakeWebLoader : WebLoader {
     std::shared_ptr<WebRequest> GetTexture(const std::string& url) override {
         return Start(url, WebRequest::Kind::Picture);
     }
-    std::vector<uint8_t> EncodePng(const Picture& picture) override {
-        std::string file = PictureFile("PNG", picture.width, picture.height);
-        return {file.begin(), file.end()};
+    std::shared_ptr<WebRequest> GetTextureAsPng(const std::string& url) override {
+        return Start(url, WebRequest::Kind::Png);
     }
 
     void Pump() {
@@ -106,11 +105,13 @@ struct FakeWebLoader : WebLoader {
             answer.error = "HTTP 404";
         }
         if (!answer.error.empty()) return request.Fail(answer.error);
-        std::shared_ptr<Picture> picture;
-        if (request.kind() == WebRequest::Kind::Picture) {
-            picture = Decode(answer.bytes);
-            if (!picture) return request.Fail("not a picture");
-        }
-        request.Succeed({answer.bytes.begin(), answer.bytes.end()}, std::move(picture));
+        if (request.kind() == WebRequest::Kind::Bytes)
+            return request.Succeed({answer.bytes.begin(), answer.bytes.end()});
+        std::shared_ptr<Picture> picture = Decode(answer.bytes);
+        if (!picture) return request.Fail("not a picture");
+        if (request.kind() == WebRequest::Kind::Picture)
+            return request.Succeed({answer.bytes.begin(), answer.bytes.end()}, std::move(picture));
+        std::string png = PictureFile("PNG", picture->width, picture->height);
+        request.Succeed({png.begin(), png.end()});
     }
 };

@@ -18,12 +18,12 @@ std::string Text(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<uint8_t> Png(CurlWebLoader& loader, int w, int h) {
+std::vector<uint8_t> Png(int w, int h) {
     Picture p;
     p.width = w;
     p.height = h;
     p.rgba.assign(size_t(w) * h * 4, 128);
-    return loader.EncodePng(p);
+    return EncodePicturePng(p);
 }
 
 // A PNG signature and header declaring 100000 x 100000, and nothing else.
@@ -52,7 +52,7 @@ struct WebLoaderTest : ::testing::Test {
     std::string png, secret;
 
     WebLoaderTest() {
-        png = Text(Png(loader, 3, 2));
+        png = Text(Png(3, 2));
         secret = (dir.path / "secret.png").string();
         std::ofstream(secret, std::ios::binary) << png;
         auto& s = http.server;
@@ -158,11 +158,15 @@ TEST_F(WebLoaderTest, JpegDecodesAndEncodesAsPng) {
     EXPECT_EQ(request->texture()->width, 4);
     EXPECT_EQ(request->texture()->height, 3);
     EXPECT_GT(request->texture()->rgba[0], 150) << "red";
-    std::vector<uint8_t> encoded = loader.EncodePng(*request->texture());
-    auto header = ReadPictureHeader(encoded);
+    auto asPng = loader.GetTextureAsPng(http.Url("/photo.jpg"));
+    ASSERT_TRUE(RunUntil([&] { loader.Pump(); }, [&] { return asPng->isDone(); }));
+    ASSERT_EQ(asPng->error(), "");
+    EXPECT_FALSE(asPng->texture());
+    auto header = ReadPictureHeader(asPng->data());
     ASSERT_TRUE(header);
     EXPECT_STREQ(header->type, "PNG");
     EXPECT_EQ(header->width, 4);
+    EXPECT_EQ(header->height, 3);
 }
 
 TEST_F(WebLoaderTest, FramesGoOnWhileTheServerHoldsItsAnswer) {

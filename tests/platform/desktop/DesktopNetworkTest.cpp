@@ -77,7 +77,8 @@ TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
     Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
     world.Frames(30);
     EXPECT_EQ(FilesUnder(world.dir.path),
-              (std::vector<std::string>{"data/Apps/alpha.png", "data/remote_config.json",
+              (std::vector<std::string>{"app_promotion.json", "data/Apps/alpha.png",
+                                        "data/remote_config.json",
                                         "data/remote_config_active.json", "prefs.json"}));
     std::string error;
     std::ifstream in(data / "Apps" / "alpha.png", std::ios::binary);

@@ -127,6 +127,10 @@ TEST_F(RemoteConfigClientTest, BadAnswersKeepTheLastGoodValues) {
         {"trailing garbage", R"({"ShowCross": 0} x)", 200},
         {"nested too deep", std::string(500, '[') + std::string(500, ']'), 200},
         {"server error", R"({"ShowCross": 0})", 500},
+        {"too long",
+         R"({"ShowCross": 0, "pad": ")" + std::string(HttpRemoteConfig::kMaxAnswerBytes, 'x') +
+             R"("})",
+         200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
