@@ -78,8 +78,8 @@ TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
     world.Frames(30);
     EXPECT_EQ(FilesUnder(world.dir.path),
               (std::vector<std::string>{"app_promotion.json", "data/Apps/alpha.png",
-                                        "data/remote_config.json",
-                                        "data/remote_config_active.json", "prefs.json"}));
+                                        "data/remote_config.json", "data/remote_config_active.json",
+                                        "prefs.json"}));
     std::string error;
     std::ifstream in(data / "Apps" / "alpha.png", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
