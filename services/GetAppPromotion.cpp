@@ -25,10 +25,8 @@ void GetAppPromotion::GetAppDataFromCache() {
 }
 
 void GetAppPromotion::GetFromServer() {
-    RealtimeDatabase* database = engine().services.database;
-    if (!database) return;
     Ref<GetAppPromotion> self(this);
-    database->RootReference().AddValueChanged(
+    engine().services.database->RootReference().AddValueChanged(
         [self](const DatabaseReference& sender, const ValueChangedEventArgs& args) {
             if (self) self->HandleValueChanged(sender, args);
         });
@@ -108,10 +106,8 @@ bool GetAppPromotion::GetAppData(const nlohmann::json& listobject) {
 bool GetAppPromotion::IsAppInstalled(const std::string& bundleID) {
     Log& log = engine().log;
     log.Write(" ********LaunchOtherApp ");
-    InstalledAppCheck* check = engine().services.installedApps;
-    if (!check) return false;
     try {
-        return check->IsInstalled(bundleID);
+        return engine().services.installedApps->IsInstalled(bundleID);
     } catch (const std::exception& e) {
         log.Write(std::string("exception") + e.what());
         return false;
@@ -121,10 +117,9 @@ bool GetAppPromotion::IsAppInstalled(const std::string& bundleID) {
 Sequence GetAppPromotion::IEDownloadImage(std::string url, std::string id) {
     Engine& e = engine();
     e.log.Write(AddressForLog(url));
-    WebLoader* web = e.services.web;
-    if (!web || !IsWebAddress(url)) co_return;
+    if (!IsWebAddress(url)) co_return;
     // Decoded and re-encoded off the main thread: a small file can hold a huge picture.
-    auto request = web->GetTextureAsPng(url);
+    auto request = e.services.web->GetTextureAsPng(url);
     co_await WaitForDownload(*request);
     if (!request->error().empty() || request->data().empty() || !IsPlainName(id)) co_return;
     const fs::path& dataPath = e.services.persistentDataPath;

@@ -10,8 +10,8 @@
 
 GoogleAds::GoogleAds() : adUnitId(Engine::Current().services.adUnits.banner) {}
 
-AdNetworkClient* GoogleAds::Client() const {
-    return engine().services.ads;
+AdNetworkClient& GoogleAds::Client() const {
+    return engine().services.ads.get();
 }
 
 void GoogleAds::Log(const std::string& line) const {
@@ -30,8 +30,7 @@ void GoogleAds::ShowBanner() {
         bannerView->Show();
         return;
     }
-    if (!Client()) return;
-    bannerView = Client()->CreateBanner(adUnitId, AdSize::SmartBanner, AdPosition::Bottom);
+    bannerView = Client().CreateBanner(adUnitId, AdSize::SmartBanner, AdPosition::Bottom);
     bannerView->OnAdLoaded += [this] { HandleAdLoaded(); };
     bannerView->OnAdFailedToLoad += [this](const std::string& m) { HandleAdFailedToLoad(m); };
     bannerView->OnAdOpening += [this] { HandleAdOpened(); };
@@ -53,8 +52,8 @@ void GoogleAds::DestroyBanner() {
 // ---- interstitial ----
 
 void GoogleAds::RequestInterstitialAds() {
-    if (DataManager::isRemoveAds() || !Client()) return;
-    interstitial = Client()->CreateInterstitial(engine().services.adUnits.interstitial);
+    if (DataManager::isRemoveAds()) return;
+    interstitial = Client().CreateInterstitial(engine().services.adUnits.interstitial);
     interstitial->OnAdLoaded += [this] { HandleInterstitialLoaded(); };
     interstitial->OnAdFailedToLoad +=
         [this](const std::string& m) { HandleInterstitialFailedToLoad(m); };
@@ -77,9 +76,9 @@ bool GoogleAds::IsLoadInterstitialLoad() {
 // ---- rewarded video ----
 
 void GoogleAds::RequestRewardBasedVideo() {
-    if (DataManager::isRemoveAds() || !Client()) return;
+    if (DataManager::isRemoveAds()) return;
     if (!isRequestVideo) {
-        rewardBasedVideo = &Client()->RewardBasedVideo();
+        rewardBasedVideo = &Client().RewardBasedVideo();
         rewardBasedVideo->OnAdLoaded += [this] { HandleRewardBasedVideoLoaded(); };
         rewardBasedVideo->OnAdFailedToLoad +=
             [this](const std::string& m) { HandleRewardBasedVideoFailedToLoad(m); };

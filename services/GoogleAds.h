@@ -28,7 +28,7 @@ class GoogleAds : public PersistentSingleton<GoogleAds>, public AdService {
     void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override;
 
   private:
-    AdNetworkClient* Client() const;
+    AdNetworkClient& Client() const;
     void Log(const std::string& line) const;
 
     void HandleAdLoaded();

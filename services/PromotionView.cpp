@@ -26,7 +26,7 @@ std::string EventName(const char* prefix, std::string name) {
 }
 
 void SendEvent(Engine& engine, const char* prefix, const std::string& name) {
-    if (engine.services.analytics) engine.services.analytics->LogEvent(EventName(prefix, name));
+    engine.services.analytics->LogEvent(EventName(prefix, name));
 }
 
 // Uniform in [0, n) for counts past the int range, from 30-bit draws with rejection.
@@ -164,9 +164,7 @@ Sequence PromotionView::IEGetIconFromCache(std::string id) {
     std::string address =
         FileAddress(fs::absolute(e.services.persistentDataPath) / CacheFolder() / (id + ".png"));
     e.log.Write(address);
-    WebLoader* web = e.services.web;
-    if (!web) co_return;
-    auto request = web->GetTexture(address);
+    auto request = e.services.web->GetTexture(address);
     co_await WaitForDownload(*request);
     if (!request->error().empty()) {
         e.log.Write(request->error());
@@ -178,9 +176,8 @@ Sequence PromotionView::IEGetIconFromCache(std::string id) {
 Sequence PromotionView::IEGetIconFromServer(std::string id, std::string link) {
     Engine& e = engine();
     const unsigned display = display_;
-    WebLoader* web = e.services.web;
-    if (!web || !IsWebAddress(link)) co_return;
-    auto request = web->GetTexture(link);
+    if (!IsWebAddress(link)) co_return;
+    auto request = e.services.web->GetTexture(link);
     co_await WaitForDownload(*request);
     // A failed load, or an answer that is no picture, leaves the cache and the view as they
     // were: a cached error page would stand for the picture for good.
@@ -207,5 +204,5 @@ void PromotionView::OnClick() {
     if (!showing_ || Locate() < 0) return;  // nothing of the catalogue is on display
     Engine& e = engine();
     SendEvent(e, "CLICK_", appData.name);
-    if (e.services.urlOpener) e.services.urlOpener->Open(appData.link);
+    e.services.urlOpener->Open(appData.link);
 }

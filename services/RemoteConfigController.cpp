@@ -18,13 +18,12 @@
 
 namespace {
 
-RemoteConfigClient* Client() {
-    return Engine::Current().services.remoteConfig;
+RemoteConfigClient& Client() {
+    return Engine::Current().services.remoteConfig.get();
 }
 
-bool IsPresent(RemoteConfigClient* client, const std::string& key) {
-    if (!client) return false;
-    auto keys = client->Keys();
+bool IsPresent(const std::string& key) {
+    auto keys = Client().Keys();
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -54,52 +53,43 @@ Sequence CopyOnceCompleted(std::shared_ptr<std::atomic<bool>> completed) {
 }  // namespace
 
 void RemoteConfigController::FetchData() {
-    RemoteConfigClient* client = Client();
-    if (!client) {
-        Engine::Current().log.Write("Unhandled error in FetchData: no remote configuration client");
-        return;
-    }
     auto completed = std::make_shared<std::atomic<bool>>(false);
     // The catalogue lives across scenes, so the copy survives a scene load.
     GetAppPromotion::Instance()->StartSequence(CopyOnceCompleted(completed));
-    client->FetchAsync(std::chrono::hours(1))->ContinueWith([completed](const FetchTask& task) {
+    Client().FetchAsync(std::chrono::hours(1))->ContinueWith([completed](const FetchTask& task) {
         FetchCompleted(task);
         completed->store(true);
     });
 }
 
 void RemoteConfigController::FetchCompleted(const FetchTask& taskFetch) {
-    RemoteConfigClient* client = Client();
+    RemoteConfigClient& client = Client();
     Log& log = Engine::Current().log;
     if (taskFetch.IsCompleted()) log.Write("<color=green>Fetch Completed</color>");
-    if (!client) return;
-    if (client->lastFetchStatus() == LastFetchStatus::Success) {
-        client->ActivateFetched();
+    if (client.lastFetchStatus() == LastFetchStatus::Success) {
+        client.ActivateFetched();
         log.Write("Active");
     }
-    for (const std::string& key : client->Keys())
+    for (const std::string& key : client.Keys())
         log.Write(key);
 }
 
 std::string RemoteConfigController::GetStringValue(const std::string& key,
                                                    const std::string& defaultValue) {
-    RemoteConfigClient* client = Client();
-    if (IsPresent(client, key)) return client->GetValue(key).StringValue;
+    if (IsPresent(key)) return Client().GetValue(key).StringValue;
     Engine::Current().log.Write("NO Key:" + key);
     return defaultValue;
 }
 
 int RemoteConfigController::GetIntValue(const std::string& key, int defaultValue) {
-    RemoteConfigClient* client = Client();
-    if (!IsPresent(client, key)) return defaultValue;
+    if (!IsPresent(key)) return defaultValue;
     // Cut to 32 bits: the low half, as the integer view's consumers expect.
-    return static_cast<int32_t>(static_cast<uint32_t>(client->GetValue(key).LongValue));
+    return static_cast<int32_t>(static_cast<uint32_t>(Client().GetValue(key).LongValue));
 }
 
 float RemoteConfigController::GetIntValue(const std::string& key, float defaultValue) {
-    RemoteConfigClient* client = Client();
-    if (!IsPresent(client, key)) return defaultValue;
-    double value = client->GetValue(key).DoubleValue;
+    if (!IsPresent(key)) return defaultValue;
+    double value = Client().GetValue(key).DoubleValue;
     // Beyond float's range the narrowing is undefined; infinity is what it means.
     if (std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max())
         return value < 0 ? -std::numeric_limits<float>::infinity()

@@ -37,7 +37,7 @@ void SceneController::OnFirstFrame() {
     // A stored dark look is the player's choice: shown from the start, the switches in step.
     RefreshLight();
     ShowBestScore();
-    if (auto* scheduler = engine().services.notifications) scheduler->Cancel(1);
+    engine().services.notifications->Cancel(1);
     SendNotification();
 }
 
@@ -140,17 +140,14 @@ void SceneController::RefreshLight() {
 }
 
 void SceneController::Rate() {
-    if (auto* opener = engine().services.urlOpener)
-        opener->Open("market://details?id=" + engine().services.packageId);
+    engine().services.urlOpener->Open("market://details?id=" + engine().services.packageId);
 }
 
 void SceneController::GetMoreGame() {
-    if (auto* opener = engine().services.urlOpener) opener->Open(engine().services.storeUrl);
+    engine().services.urlOpener->Open(engine().services.storeUrl);
 }
 
 void SceneController::SendNotification() {
-    auto* scheduler = engine().services.notifications;
-    if (!scheduler) return;
     LocalNotification n;
     n.identifier = 1;
     n.delaySeconds = 24 * 60 * 60;
@@ -161,7 +158,7 @@ void SceneController::SendNotification() {
     n.smallIcon = "star";
     n.smallIconColor = {0, 0.5f, 0, 1};
     n.largeIcon = "app_icon";
-    scheduler->Schedule(n);
+    engine().services.notifications->Schedule(n);
 }
 
 void SceneController::Report(nlohmann::json& state) const {
