@@ -4,7 +4,10 @@
 // until the picture is decoded: memory stays a few bodies and pictures deep.
 #include "platform/desktop/CurlWebLoader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 struct CurlWebLoader::Transfer {
@@ -67,10 +70,32 @@ std::shared_ptr<WebRequest> CurlWebLoader::Start(const std::string& url, WebRequ
     return request;
 }
 
+// A local file is read only when it is a regular file, not followed through a link: a FIFO
+// planted in the picture cache would hold its transfer for ever, a device would never end.
+static std::string LocalFileProblem(const std::string& url) {
+    if (url.rfind("file://", 0) != 0) return "";
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    const bool read = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                      curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK;
+    std::string file = read ? path : "";
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    if (!read) return "not a file address: " + url;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return "no such file: " + file;
+    if (!S_ISREG(st.st_mode)) return "not a regular file: " + file;
+    return "";
+}
+
 void CurlWebLoader::Begin(Transfer& t) {
     auto request = t.request.lock();
     t.stage = Transfer::Stage::Done;
     if (!request) return;
+    if (std::string problem = LocalFileProblem(t.url); !problem.empty()) {
+        request->Fail(problem);
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         request->Fail("the loader cannot start a transfer");

@@ -2,6 +2,8 @@
 // error text or a result, nothing is written, and the frame loop never waits on the network.
 #include "platform/desktop/CurlWebLoader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -142,6 +144,21 @@ TEST_F(WebLoaderTest, AnswersEndAsResultsOrErrors) {
             EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
             EXPECT_FALSE(request->texture());
         }
+    }
+}
+
+// A cached picture is read only from a regular file: a planted FIFO would hold the load for
+// ever, a device would never end, and a link could lead out of the data folder.
+TEST_F(WebLoaderTest, LocalFilesThatAreNotRegularAreRefused) {
+    const auto fifo = dir.path / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto link = dir.path / "link.png";
+    std::filesystem::create_symlink(secret, link);
+    for (const auto& path : {fifo, link, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        auto request = Load(FileAddress(path));
+        EXPECT_NE(request->error().find("not a regular file"), std::string::npos)
+            << request->error();
     }
 }
 
