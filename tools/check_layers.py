@@ -26,19 +26,23 @@ ALLOWED = {
     "blockpuzzle/tools": {"blockpuzzle", "platform"},
     "game2048": {"shell", "platform"},
     "app": {"blockpuzzle", "game2048", "shell", "services", "platform", *PLATFORM_BACKENDS},
-    "bench": {"blockpuzzle", "game2048", "shell", "services", "platform", "app",
+    # Benchmarks time the same small worlds the tests build, so they share the test fixtures.
+    "bench": {"blockpuzzle", "game2048", "shell", "services", "platform", "app", "tests/support",
               *PLATFORM_BACKENDS},
 }
-# Tests of a layer see what the layer sees, the layer itself and the test doubles.
+# Tests of a layer see what the layer sees, the layer itself, the test doubles, and the test
+# fixtures of the layers beneath it.
 for layer in list(ALLOWED):
     if layer != "bench":
-        ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/support"}
+        ALLOWED["tests/" + layer] = (ALLOWED[layer] | {layer, "tests/support"}
+                                     | {"tests/" + below for below in ALLOWED[layer]})
 ALLOWED["tests/support"] = {"platform", "shell", "services", *PLATFORM_BACKENDS}
 ALLOWED["tests/scenarios"] = set()
 
 # Outside libraries and the only layers that may include them.
 LIBRARIES = [
-    (re.compile(r"^(SDL2?/|SDL[_.]|SDL\.h)"), {"platform/sdl"}),
+    # The desktop benchmarks hold a bare SDL program beside ours.
+    (re.compile(r"^(SDL2?/|SDL[_.]|SDL\.h)"), {"platform/sdl", "bench"}),
     (re.compile(r"^fontconfig/"), {"platform/sdl"}),
     (re.compile(r"^curl/"), {"platform/desktop"}),
     (re.compile(r"^emscripten"), {"platform/web"}),
