@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
 #include "platform/desktop/SystemUrlOpener.h"
+#include "platform/sdl/SdlPictureCodec.h"
 #include "services/GoogleAds.h"
 
 AppServices::AppServices(Engine& engine, const Settings& settings,
@@ -33,7 +34,9 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
     s.notifications = reminders_.get();
 
     // With no addresses set nothing goes on the network, headless or not.
-    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine);
+    pictures_ = std::make_unique<SdlPictureCodec>();
+    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine,
+                                  *pictures_);
     StartPromotion();
 }
 

@@ -10,6 +10,7 @@
 class Engine;
 class BuiltInAdNetwork;
 class DesktopNetwork;
+class PictureCodec;
 class ReminderScheduler;
 class SystemUrlOpener;
 
@@ -24,5 +25,6 @@ class AppServices {
     std::unique_ptr<BuiltInAdNetwork> ads_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     std::unique_ptr<ReminderScheduler> reminders_;
+    std::unique_ptr<PictureCodec> pictures_;  // before the network, whose loader uses it
     std::unique_ptr<DesktopNetwork> network_;
 };

@@ -37,6 +37,9 @@ for layer in list(ALLOWED):
         ALLOWED["tests/" + layer] = (ALLOWED[layer] | {layer, "tests/support"}
                                      | {"tests/" + below for below in ALLOWED[layer]})
 ALLOWED["tests/support"] = {"platform", "shell", "services", *PLATFORM_BACKENDS}
+# A backend's tests may assemble it with another backend, as the app does.
+for backend in PLATFORM_BACKENDS:
+    ALLOWED["tests/" + backend] |= set(PLATFORM_BACKENDS)
 ALLOWED["tests/scenarios"] = set()
 
 # Outside libraries and the only layers that may include them.

@@ -35,9 +35,8 @@ size_t CurlWebLoader::WriteBody(char* data, size_t size, size_t count, void* use
     return n;
 }
 
-CurlWebLoader::CurlWebLoader(WebLimits limits) : limits_(limits) {
-    PreparePictureCodec();
-}
+CurlWebLoader::CurlWebLoader(PictureCodec& codec, WebLimits limits)
+    : codec_(codec), limits_(limits) {}
 
 CurlWebLoader::~CurlWebLoader() = default;
 
@@ -189,15 +188,16 @@ void CurlWebLoader::Decode(Transfer& transfer) {
     transfer.stage = Transfer::Stage::Decoding;
     Transfer* t = &transfer;
     worker_.Post([this, t, request = transfer.request, body = std::move(transfer.body),
-                  asPng = transfer.kind == WebRequest::Kind::Png,
-                  limits = limits_.picture]() mutable -> WorkerThread::Completion {
-        // Only the job's own values are touched here; `this` and `t` wait for the completion.
+                  asPng = transfer.kind == WebRequest::Kind::Png, limits = limits_.picture,
+                  &codec = codec_]() mutable -> WorkerThread::Completion {
+        // Only the job's own values and the codec are touched here; `this` and `t` wait for the
+        // completion.
         std::string error;
         std::shared_ptr<Picture> picture;
         std::vector<uint8_t> png;
-        if (!request.expired()) picture = DecodePicture(body, limits, error);
+        if (!request.expired()) picture = codec.Decode(body, limits, error);
         if (picture && asPng) {
-            png = EncodePicturePng(*picture);
+            png = codec.EncodePng(*picture);
             picture = nullptr;
             if (png.empty()) error = "the picture cannot be encoded as PNG";
         }

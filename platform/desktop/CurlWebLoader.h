@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/PictureCodec.h"
 #include "platform/WebLoader.h"
 #include "platform/desktop/CurlMulti.h"
-#include "platform/desktop/PictureCodec.h"
 #include "platform/desktop/WorkerThread.h"
 
 struct WebLimits {
@@ -26,7 +26,8 @@ struct WebLimits {
 
 class CurlWebLoader : public WebLoader {
   public:
-    explicit CurlWebLoader(WebLimits limits = {});
+    // `codec` decodes and encodes pictures on the loader's worker; it outlives the loader.
+    explicit CurlWebLoader(PictureCodec& codec, WebLimits limits = {});
     ~CurlWebLoader() override;
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
@@ -46,6 +47,7 @@ class CurlWebLoader : public WebLoader {
     void Finish(Transfer& transfer, CURL* easy, CURLcode result);
     void Decode(Transfer& transfer);
 
+    PictureCodec& codec_;
     WebLimits limits_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     CurlMulti multi_;      // after the transfers, so its handles go first

@@ -17,8 +17,10 @@ int64_t SystemNowMs() {
 }  // namespace
 
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                               const std::filesystem::path& dataDir, Engine& engine)
-    : remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
+                               const std::filesystem::path& dataDir, Engine& engine,
+                               PictureCodec& pictures)
+    : web(pictures),
+      remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
                    dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
       database(databaseUrl),
       analytics(dataDir / "analytics.jsonl", engine.log,
@@ -53,6 +55,7 @@ DesktopNetwork::~DesktopNetwork() {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine) {
-    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine);
+                                                   Engine& engine, PictureCodec& pictures) {
+    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine,
+                                            pictures);
 }

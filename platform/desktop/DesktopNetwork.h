@@ -19,8 +19,9 @@ class DesktopNetwork {
   public:
     // Empty addresses mean no remote configuration and no database: nothing goes on the
     // network for them.
+    // `pictures` decodes what the web loader loads; it outlives the bundle.
     DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                   const std::filesystem::path& dataDir, Engine& engine);
+                   const std::filesystem::path& dataDir, Engine& engine, PictureCodec& pictures);
     // Takes the services back out of the engine.
     ~DesktopNetwork();
     DesktopNetwork(const DesktopNetwork&) = delete;
@@ -40,4 +41,4 @@ class DesktopNetwork {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine);
+                                                   Engine& engine, PictureCodec& pictures);

@@ -2,6 +2,7 @@
 // catalogue with bad ids and bad icons, the database feed, and a cached icon with the server
 // gone. Only the icon cache and the clients' own files may appear in the data folder.
 #include "platform/desktop/DesktopNetwork.h"
+#include "platform/sdl/SdlPictureCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@
 #include "services/GetAppPromotion.h"
 #include "shell/DataManager.h"
 #include "tests/platform/desktop/LocalServer.h"
-#include "tests/platform/desktop/TinyJpeg.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TinyJpeg.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -40,6 +41,7 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
 
 struct NetworkTest : ::testing::Test {
     TestWorld world;
+    SdlPictureCodec codec;
     fs::path data = world.dir.path / "data";
     std::unique_ptr<LocalServer> http = std::make_unique<LocalServer>();
     json catalogue;
@@ -69,7 +71,7 @@ struct NetworkTest : ::testing::Test {
 };
 
 TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
-    auto network = MakeDesktopNetwork(http->Url("/config"), "", data, *world.engine);
+    auto network = MakeDesktopNetwork(http->Url("/config"), "", data, *world.engine, codec);
     StartPromotion();
     Frames([&] { return GetAppPromotion::Instance()->listAppData.size() == 6; });
     EXPECT_EQ(DataManager::ShowCross(), 1);
@@ -90,7 +92,7 @@ TEST_F(NetworkTest, RemoteCatalogueFillsOnlyTheIconCache) {
 }
 
 TEST_F(NetworkTest, CachedIconIsShownWithTheServerGone) {
-    auto network = MakeDesktopNetwork(http->Url("/config"), "", data, *world.engine);
+    auto network = MakeDesktopNetwork(http->Url("/config"), "", data, *world.engine, codec);
     StartPromotion();
     Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
     http.reset();
@@ -113,7 +115,7 @@ TEST_F(NetworkTest, CachedIconIsShownWithTheServerGone) {
 TEST_F(NetworkTest, PromotionSwitchHoldsAtALaterStartWithTheServiceGone) {
     const std::string url = http->Url("/config");
     {
-        auto network = MakeDesktopNetwork(url, "", data, *world.engine);
+        auto network = MakeDesktopNetwork(url, "", data, *world.engine, codec);
         StartPromotion();
         Frames([&] { return fs::exists(data / "Apps" / "alpha.png"); });
         world.Frames(30);
@@ -125,7 +127,7 @@ TEST_F(NetworkTest, PromotionSwitchHoldsAtALaterStartWithTheServiceGone) {
     cache["time"] = cache["time"].get<int64_t>() - 2 * 60 * 60 * 1000;
     std::ofstream(data / "remote_config.json") << cache.dump();
     world.log.TakeLines();
-    auto network = MakeDesktopNetwork(url, "", data, *world.engine);
+    auto network = MakeDesktopNetwork(url, "", data, *world.engine, codec);
     StartPromotion();
     std::vector<std::string> lines;
     Frames([&] {
@@ -141,7 +143,7 @@ TEST_F(NetworkTest, PromotionSwitchHoldsAtALaterStartWithTheServiceGone) {
 
 TEST_F(NetworkTest, NoAddressesMeanNoNetworkAndCleanFallbacks) {
     DataManager::ShowCross(1);
-    auto network = MakeDesktopNetwork("", "", data, *world.engine);
+    auto network = MakeDesktopNetwork("", "", data, *world.engine, codec);
     StartPromotion();
     world.Frames(10);
     EXPECT_EQ(DataManager::ShowCross(), 0);
@@ -161,7 +163,7 @@ TEST_F(NetworkTest, DatabaseFeedReachesTheCatalogue) {
             return http->Pause(std::chrono::milliseconds(50)) && sink.write(":\n", 2);
         });
     });
-    auto network = MakeDesktopNetwork("", http->Url("/db"), data, *world.engine);
+    auto network = MakeDesktopNetwork("", http->Url("/db"), data, *world.engine, codec);
     StartPromotion();
     Frames([&] { return GetAppPromotion::Instance()->listAppData.size() == 1; });
     EXPECT_EQ(DataManager::AppPromotionData(), json::array({catalogue[0]}).dump());

@@ -10,9 +10,10 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/sdl/SdlPictureCodec.h"
 #include "tests/platform/desktop/LocalServer.h"
-#include "tests/platform/desktop/TinyJpeg.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TinyJpeg.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::vector<uint8_t> Png(int w, int h) {
     p.width = w;
     p.height = h;
     p.rgba.assign(size_t(w) * h * 4, 128);
-    return EncodePicturePng(p);
+    return SdlPictureCodec().EncodePng(p);
 }
 
 // A PNG signature and header declaring 100000 x 100000, and nothing else.
@@ -41,15 +42,16 @@ struct WebLoaderTest : ::testing::Test {
         l.maxBytes = 64 * 1024;
         return l;
     }();
-    CurlWebLoader loader{limits};
+    SdlPictureCodec codec;
+    CurlWebLoader loader{codec, limits};
     // Gives up on a stalled answer within a second; only the stall case uses it, since a busy
     // machine can make any answer look slow for a second.
-    CurlWebLoader impatient{[] {
-        WebLimits l;
-        l.lowSpeedBytesPerSecond = 100;
-        l.lowSpeedSeconds = 1;
-        return l;
-    }()};
+    CurlWebLoader impatient{codec, [] {
+                                WebLimits l;
+                                l.lowSpeedBytesPerSecond = 100;
+                                l.lowSpeedSeconds = 1;
+                                return l;
+                            }()};
     LocalServer http;
     std::string png, secret;
 

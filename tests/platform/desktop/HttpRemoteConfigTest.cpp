@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/desktop/CurlWebLoader.h"
+#include "platform/sdl/SdlPictureCodec.h"
 #include "tests/platform/desktop/LocalServer.h"
 #include "tests/support/FakeWebLoader.h"
 #include "tests/support/TestWorld.h"
@@ -22,7 +23,8 @@ constexpr int64_t kMinute = 60 * 1000;
 struct RemoteConfigClientTest : ::testing::Test {
     TempDir dir;
     Log log;
-    CurlWebLoader web;
+    SdlPictureCodec codec;
+    CurlWebLoader web{codec};
     LocalServer http;
     std::atomic<int> hits{0};
     std::string answer = R"({"ShowCross": 1, "AppPromotion": "[{\"id\": 1}]", "flag": true,

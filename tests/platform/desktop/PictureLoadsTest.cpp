@@ -9,6 +9,7 @@
 
 #include "platform/desktop/CurlWebLoader.h"
 #include "platform/desktop/WorkerThread.h"
+#include "platform/sdl/SdlPictureCodec.h"
 #include "tests/platform/desktop/LocalServer.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string SmallPng() {
     p.width = 2;
     p.height = 2;
     p.rgba.assign(16, 200);
-    auto bytes = EncodePicturePng(p);
+    auto bytes = SdlPictureCodec().EncodePng(p);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -44,6 +45,7 @@ TEST(WorkerThreadTest, JobsRunElsewhereAndCompleteInOrderAtThePump) {
 }
 
 struct PictureLoadsTest : ::testing::Test {
+    SdlPictureCodec codec;
     LocalServer http;
     std::string png = SmallPng();
     std::mutex m;
@@ -90,7 +92,7 @@ struct PictureLoadsTest : ::testing::Test {
 TEST_F(PictureLoadsTest, OnlyAFewRunAtOnceAndTheRestWait) {
     WebLimits limits;
     limits.maxPictureLoads = 2;
-    CurlWebLoader loader(limits);
+    CurlWebLoader loader(codec, limits);
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (int i = 0; i < 8; ++i)
         requests.push_back(
@@ -111,7 +113,7 @@ TEST_F(PictureLoadsTest, OnlyAFewRunAtOnceAndTheRestWait) {
 TEST_F(PictureLoadsTest, PlainLoadsPassAndDroppedOnesNeverStart) {
     WebLimits limits;
     limits.maxPictureLoads = 1;
-    CurlWebLoader loader(limits);
+    CurlWebLoader loader(codec, limits);
     auto held = loader.GetTexture(http.Url("/held/1.png"));
     auto dropped = loader.GetTexture(http.Url("/held/2.png"));
     auto last = loader.GetTexture(http.Url("/held/3.png"));

@@ -1,10 +1,10 @@
 // Picture headers are read before decoding, and only a picture whose declared size is within
 // the limits reaches the decoder.
-#include "platform/desktop/PictureCodec.h"
+#include "platform/sdl/SdlPictureCodec.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/desktop/TinyJpeg.h"
+#include "tests/support/TinyJpeg.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(PictureCodecTest, OversizedOrBrokenPicturesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        EXPECT_FALSE(DecodePicture(c.bytes, limits, error));
+        EXPECT_FALSE(SdlPictureCodec().Decode(c.bytes, limits, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
@@ -99,15 +99,15 @@ TEST(PictureCodecTest, PngRoundTripKeepsThePixels) {
     p.height = 2;
     for (int i = 0; i < 6; ++i)
         p.rgba.insert(p.rgba.end(), {uint8_t(i * 40), 7, 200, 255});
-    std::vector<uint8_t> png = EncodePicturePng(p);
+    std::vector<uint8_t> png = SdlPictureCodec().EncodePng(p);
     std::string error;
-    auto back = DecodePicture(png, {}, error);
+    auto back = SdlPictureCodec().Decode(png, {}, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->rgba, p.rgba);
     Picture broken;
     broken.width = 2;
     broken.height = 2;
-    EXPECT_TRUE(EncodePicturePng(broken).empty()) << "no pixels for its size";
+    EXPECT_TRUE(SdlPictureCodec().EncodePng(broken).empty()) << "no pixels for its size";
 }
 
 }  // namespace
