@@ -33,7 +33,8 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
     s.notifications = reminders_.get();
 
     // With no addresses set nothing goes on the network, headless or not.
-    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine);
+    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine,
+                                  settings.caFile);
     StartPromotion();
 }
 

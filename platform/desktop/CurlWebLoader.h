@@ -22,7 +22,8 @@ struct WebLimits {
 
 class CurlWebLoader : public WebLoader {
   public:
-    explicit CurlWebLoader(WebLimits limits = {});
+    // A `caFile` names the authorities trusted instead of the system's.
+    explicit CurlWebLoader(WebLimits limits = {}, std::string caFile = "");
     ~CurlWebLoader() override;
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
@@ -39,6 +40,7 @@ class CurlWebLoader : public WebLoader {
     void Finish(Transfer& transfer, CURL* easy, CURLcode result);
 
     WebLimits limits_;
+    std::string caFile_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     CurlMulti multi_;  // after the transfers, so its handles go first
 };

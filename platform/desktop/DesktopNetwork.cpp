@@ -17,9 +17,11 @@ int64_t SystemNowMs() {
 }  // namespace
 
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                               const std::filesystem::path& dataDir, Engine& engine)
-    : remoteConfig(remoteConfigUrl, dataDir / "remote_config.json", web, engine.log, SystemNowMs),
-      database(databaseUrl),
+                               const std::filesystem::path& dataDir, Engine& engine,
+                               const std::string& caFile)
+    : web({}, caFile),
+      remoteConfig(remoteConfigUrl, dataDir / "remote_config.json", web, engine.log, SystemNowMs),
+      database(databaseUrl, {}, caFile),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),
       installedApps(DesktopEntryAppCheck::DataDirsFromEnvironment()),
@@ -52,6 +54,6 @@ DesktopNetwork::~DesktopNetwork() {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine) {
-    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine);
+                                                   Engine& engine, const std::string& caFile) {
+    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine, caFile);
 }

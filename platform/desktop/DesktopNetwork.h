@@ -18,9 +18,10 @@ class Engine;
 class DesktopNetwork {
   public:
     // Empty addresses mean no remote configuration and no database: nothing goes on the
-    // network for them.
+    // network for them. A `caFile` names the authorities trusted instead of the system's.
     DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                   const std::filesystem::path& dataDir, Engine& engine);
+                   const std::filesystem::path& dataDir, Engine& engine,
+                   const std::string& caFile = "");
     // Takes the services back out of the engine.
     ~DesktopNetwork();
     DesktopNetwork(const DesktopNetwork&) = delete;
@@ -40,4 +41,4 @@ class DesktopNetwork {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine);
+                                                   Engine& engine, const std::string& caFile = "");

@@ -85,8 +85,8 @@ void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann:
 
 }  // namespace
 
-EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits)
-    : url_(std::move(url)), limits_(limits) {}
+EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile)
+    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)) {}
 
 EventStreamDatabase::~EventStreamDatabase() {
     if (stream_) multi_.Remove(stream_);
@@ -112,6 +112,11 @@ void EventStreamDatabase::Pump() {
         stream_ = nullptr;
         Ended("no data for " + std::to_string(limits_.silenceSeconds) + " seconds");
     }
+    if (refused_) {
+        refused_ = false;
+        QueueError("Database root over " + std::to_string(limits_.maxRootBytes) +
+                   " bytes refused; the last good one kept");
+    }
     if (changed_) {
         changed_ = false;
         QueueValueIfChanged();
@@ -130,6 +135,7 @@ void EventStreamDatabase::Pump() {
 }
 
 void EventStreamDatabase::Connect() {
+    connectedAt_ = Clock::now();
     CURL* easy = curl_easy_init();
     if (!easy) {
         Ended("the stream cannot be started");
@@ -148,6 +154,7 @@ void EventStreamDatabase::Connect() {
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (caFile_.empty() || curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str()) == CURLE_OK) &&
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "PuzzleDuo") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
@@ -161,9 +168,8 @@ void EventStreamDatabase::Connect() {
     }
     parser_ = std::make_unique<EventStreamParser>(limits_.maxEventBytes);
     statusChecked_ = false;
-    gotEvent_ = false;
     abortReason_.clear();
-    lastByte_ = Clock::now();
+    lastByte_ = connectedAt_;
     stream_ = easy;
     bool added = multi_.Add(easy, [this](CURL* e, CURLcode result) {
         stream_ = nullptr;
@@ -203,18 +209,18 @@ size_t EventStreamDatabase::Receive(std::string_view bytes) {
         return 0;
     }
     if (parser_->retryMs()) serverRetryMs_ = parser_->retryMs();
-    for (const ServerEvent& event : events)
-        if (!Apply(event)) return 0;
-    return bytes.size();
+    bool good = true;
+    for (size_t i = 0; i < events.size() && good; ++i)
+        good = Apply(events[i]);
+    // Once per chunk rather than per event, so a stream of small changes costs one measure of
+    // the root per read.
+    if (edited_) KeepRootWithinCap();
+    return good ? bytes.size() : 0;
 }
 
 bool EventStreamDatabase::Apply(const ServerEvent& event) {
-    if (event.event == "keep-alive") {
-        gotEvent_ = true;
-        return true;
-    }
+    if (event.event == "keep-alive") return true;
     if (event.event == "cancel") {  // the server ends the stream after it
-        gotEvent_ = true;
         QueueError("the server cancelled the subscription: " + event.data);
         return true;
     }
@@ -249,22 +255,36 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
             SetAt(root_, at, value);
         }
     }
-    gotEvent_ = true;
-    changed_ = true;
+    edited_ = true;
     return true;
 }
 
+void EventStreamDatabase::KeepRootWithinCap() {
+    edited_ = false;
+    std::string text =
+        root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > limits_.maxRootBytes) {
+        refused_ = true;
+        std::string error;
+        auto good = ParseJson(goodRoot_, error);
+        root_ = good ? std::move(*good) : nlohmann::json();
+        return;
+    }
+    if (text != goodRoot_) changed_ = true;
+    goodRoot_ = std::move(text);
+}
+
 void EventStreamDatabase::Ended(const std::string& why) {
-    if (!gotEvent_)
-        ++failures_;
-    else
-        failures_ = 0;
-    QueueError("Database connection lost: " + why);
+    // Every close counts, events or not, so a server that answers and hangs up at once waits
+    // longer each time; a stream that outlived a keep-alive window was a working one.
+    if (Clock::now() - connectedAt_ >= std::chrono::seconds(limits_.silenceSeconds)) failures_ = 0;
+    ++failures_;
     long delay = std::max(serverRetryMs_.value_or(limits_.defaultRetryMs), limits_.minRetryMs);
-    // Connections that carry nothing wait longer each time, up to the limit.
     for (int i = 1; i < failures_ && delay < limits_.maxRetryMs; ++i)
         delay *= 2;
     delay = std::min(delay, limits_.maxRetryMs);
+    QueueError("Database connection lost: " + why + "; next try in " + std::to_string(delay) +
+               " ms");
     nextAttempt_ = Clock::now() + std::chrono::milliseconds(delay);
 }
 
@@ -273,9 +293,7 @@ void EventStreamDatabase::QueueError(const std::string& message) {
 }
 
 void EventStreamDatabase::QueueValueIfChanged() {
-    std::string text =
-        root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (delivered_ && *delivered_ == text) return;
-    delivered_ = text;
-    queue_.push_back({std::nullopt, std::move(text), kEveryListener});
+    if (delivered_ && *delivered_ == goodRoot_) return;
+    delivered_ = goodRoot_;
+    queue_.push_back({std::nullopt, goodRoot_, kEveryListener});
 }
