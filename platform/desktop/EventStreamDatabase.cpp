@@ -264,12 +264,15 @@ void EventStreamDatabase::KeepRootWithinCap() {
     std::string text =
         root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > limits_.maxRootBytes) {
-        refused_ = true;
+        // Reported once for a run of refusals, so a server that keeps sending them fills no log.
+        refused_ = refused_ || !refusing_;
+        refusing_ = true;
         std::string error;
         auto good = ParseJson(goodRoot_, error);
         root_ = good ? std::move(*good) : nlohmann::json();
         return;
     }
+    refusing_ = false;
     if (text != goodRoot_) changed_ = true;
     goodRoot_ = std::move(text);
 }

@@ -67,7 +67,8 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     nlohmann::json root_;
     std::string goodRoot_;                  // root_ as text, within the cap
     bool edited_ = false;                   // root_ was edited since goodRoot_ was taken
-    bool refused_ = false;                  // a change was refused since the last pump
+    bool refusing_ = false;                 // the last change was refused
+    bool refused_ = false;                  // a refusal to report at the next pump
     std::optional<std::string> delivered_;  // the last value handed out
     bool changed_ = false;                  // the root changed since the last delivery
     CURL* stream_ = nullptr;

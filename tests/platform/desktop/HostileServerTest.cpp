@@ -111,13 +111,16 @@ TEST_F(HostileStreamTest, RootOverTheCapIsRefusedAndTheLastGoodOneKept) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
+        bool oneLine = true;  // refusals in a row give one line; here none is accepted between
     };
+    const std::vector<std::string> tooLarge(20, Put("/", std::string(300 * 1024, 'y')));
     const Case cases[] = {
         {"puts at ever new paths",
-         {{growing, "refused"}, {{Put("/", {{"end", 1}})}, R"({"end":1})"}}},
-        {"a whole root too large, then a patch",
+         {{growing, "refused"}, {{Put("/", {{"end", 1}})}, R"({"end":1})"}},
+         false},
+        {"whole roots too large, then a patch",
          {{{Put("/", {{"a", 1}})}, R"({"a":1})"},
-          {{Put("/", std::string(300 * 1024, 'y'))}, "refused"},
+          {tooLarge, "refused"},
           {{Event("patch", "/", {{"b", 2}})}, R"({"a":1,"b":2})"}}},
         {"a list made an object past the cap",
          {{{Put("/", list)}, list.dump()},
@@ -149,6 +152,9 @@ TEST_F(HostileStreamTest, RootOverTheCapIsRefusedAndTheLastGoodOneKept) {
         }
         for (auto& v : values)
             EXPECT_LE(v.size(), limits.maxRootBytes);
+        if (c.oneLine) {
+            EXPECT_EQ(Count("refused"), 1u);
+        }
     }
 }
 
