@@ -34,7 +34,7 @@ void ToObject(nlohmann::json& node) {
     node = std::move(object);
 }
 
-nlohmann::json& Child(nlohmann::json& node, const std::string& key) {
+nlohmann::json& Child(nlohmann::json& node, const std::string& key, bool& madeObject) {
     if (node.is_array()) {
         size_t index = 0;
         bool numeric = Index(key, index);
@@ -44,6 +44,7 @@ nlohmann::json& Child(nlohmann::json& node, const std::string& key) {
             return node.back();
         }
         ToObject(node);
+        madeObject = true;
     }
     if (!node.is_object()) node = nlohmann::json::object();
     return node[key];
@@ -72,14 +73,15 @@ void RemoveAt(nlohmann::json& node, const std::vector<std::string>& path, size_t
     if (node.empty()) node = nullptr;
 }
 
-void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann::json value) {
+void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann::json value,
+           bool& madeObject) {
     if (value.is_null()) {
         RemoveAt(root, path, 0);
         return;
     }
     nlohmann::json* node = &root;
     for (const std::string& key : path)
-        node = &Child(*node, key);
+        node = &Child(*node, key, madeObject);
     *node = std::move(value);
 }
 
@@ -112,6 +114,7 @@ void EventStreamDatabase::Pump() {
         stream_ = nullptr;
         Ended("no data for " + std::to_string(limits_.silenceSeconds) + " seconds");
     }
+    if (editedBytes_ > 0) KeepRootWithinCap();
     if (refused_) {
         refused_ = false;
         QueueError("Database root over " + std::to_string(limits_.maxRootBytes) +
@@ -212,9 +215,9 @@ size_t EventStreamDatabase::Receive(std::string_view bytes) {
     bool good = true;
     for (size_t i = 0; i < events.size() && good; ++i)
         good = Apply(events[i]);
-    // Once per chunk rather than per event, so a stream of small changes costs one measure of
-    // the root per read.
-    if (edited_) KeepRootWithinCap();
+    // The root is measured at each pump; between pumps only when it may have outgrown the cap.
+    if (madeObject_ || goodRoot_.size() + kGrowth * editedBytes_ > limits_.maxRootBytes)
+        KeepRootWithinCap();
     return good ? bytes.size() : 0;
 }
 
@@ -245,22 +248,23 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
     }
     nlohmann::json& data = (*message)["data"];
     if (event.event == "put") {
-        SetAt(root_, path, std::move(data));
+        SetAt(root_, path, std::move(data), madeObject_);
     } else {
         for (auto& [key, value] : data.items()) {
             std::vector<std::string> at = path;
             for (auto& segment : Segments(key))
                 at.push_back(segment);
             if (at.size() > size_t(kJsonMaxDepth)) continue;
-            SetAt(root_, at, value);
+            SetAt(root_, at, value, madeObject_);
         }
     }
-    edited_ = true;
+    editedBytes_ += event.data.size();
     return true;
 }
 
 void EventStreamDatabase::KeepRootWithinCap() {
-    edited_ = false;
+    editedBytes_ = 0;
+    madeObject_ = false;
     std::string text =
         root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > limits_.maxRootBytes) {

@@ -43,6 +43,9 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
   private:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t kEveryListener = ~size_t{0};
+    // An event's text never grows more than this in the root's text (a number such as 1e15
+    // comes out longer), unless a list becomes an object.
+    static constexpr size_t kGrowth = 5;
     struct Notification {
         std::optional<DatabaseError> error;
         std::string rawJson;
@@ -66,7 +69,8 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     std::vector<Notification> queue_;
     nlohmann::json root_;
     std::string goodRoot_;                  // root_ as text, within the cap
-    bool edited_ = false;                   // root_ was edited since goodRoot_ was taken
+    size_t editedBytes_ = 0;                // event text applied since goodRoot_ was taken
+    bool madeObject_ = false;               // and a list became an object on the way
     bool refusing_ = false;                 // the last change was refused
     bool refused_ = false;                  // a refusal to report at the next pump
     std::optional<std::string> delivered_;  // the last value handed out
