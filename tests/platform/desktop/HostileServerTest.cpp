@@ -71,7 +71,7 @@ struct HostileStreamTest : ::testing::Test {
         l.minRetryMs = 20;
         l.maxRetryMs = 1000;
         l.maxEventBytes = size_t{1} << 20;
-        l.maxRootBytes = 200 * 1024;
+        l.maxRootBytes = 64 * 1024;
         return l;
     }();
     std::unique_ptr<EventStreamDatabase> db;
@@ -96,11 +96,11 @@ struct HostileStreamTest : ::testing::Test {
 };
 
 TEST_F(HostileStreamTest, RootOverTheCapIsRefusedAndTheLastGoodOneKept) {
-    const std::string block(10 * 1024, 'x');
+    const std::string block(4 * 1024, 'x');
     std::vector<std::string> growing;
-    for (int i = 0; i < 60; ++i)  // three times the cap, each put valid on its own
+    for (int i = 0; i < 48; ++i)  // three times the cap, each put valid on its own
         growing.push_back(Put("/k" + std::to_string(i), block));
-    const json list = std::vector<int>(40 * 1024, 7);  // twice as long once keyed by position
+    const json list = std::vector<int>(12 * 1024, 7);  // five times as long keyed by position
     json listWith8 = list;
     listWith8[0] = 8;
     // A step's events, and then either the root the listener gets or "refused".
@@ -113,7 +113,7 @@ TEST_F(HostileStreamTest, RootOverTheCapIsRefusedAndTheLastGoodOneKept) {
         std::vector<Step> steps;
         bool oneLine = true;  // refusals in a row give one line; here none is accepted between
     };
-    const std::vector<std::string> tooLarge(20, Put("/", std::string(300 * 1024, 'y')));
+    const std::vector<std::string> tooLarge(8, Put("/", std::string(100 * 1024, 'y')));
     const Case cases[] = {
         {"puts at ever new paths",
          {{growing, "refused"}, {{Put("/", {{"end", 1}})}, R"({"end":1})"}},
