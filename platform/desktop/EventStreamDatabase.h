@@ -68,7 +68,7 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     std::vector<Handler> handlers_;
     std::vector<Notification> queue_;
     nlohmann::json root_;
-    std::string goodRoot_;                  // root_ as text, within the cap
+    std::string goodRoot_;                  // the last root measured within the cap, as text
     size_t editedBytes_ = 0;                // event text applied since goodRoot_ was taken
     bool madeObject_ = false;               // and a list became an object on the way
     bool refusing_ = false;                 // the last change was refused
