@@ -36,7 +36,7 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
     // With no addresses set nothing goes on the network, headless or not.
     pictures_ = std::make_unique<SdlPictureCodec>();
     network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine,
-                                  *pictures_);
+                                  *pictures_, settings.caFile);
     StartPromotion();
 }
 

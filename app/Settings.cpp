@@ -61,12 +61,15 @@ bool LoadSettings(const std::string& path, Settings& s, std::vector<std::string>
         return false;
     }
     const json& o = *parsed;
-    Unknown(o, {"package_id", "store_url", "ad_units", "ads", "remote_config_url", "database_url"},
+    Unknown(o,
+            {"package_id", "store_url", "ad_units", "ads", "remote_config_url", "database_url",
+             "ca_file"},
             "", problems);
     Take(o, "package_id", s.packageId, "", problems);
     Take(o, "store_url", s.storeUrl, "", problems);
     Take(o, "remote_config_url", s.remoteConfigUrl, "", problems);
     Take(o, "database_url", s.databaseUrl, "", problems);
+    Take(o, "ca_file", s.caFile, "", problems);
     if (o.contains("ad_units")) {
         const json& u = o["ad_units"];
         if (u.is_object()) {

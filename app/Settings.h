@@ -19,6 +19,7 @@ struct Settings {
     AdSettings ads;
     std::string remoteConfigUrl;
     std::string databaseUrl;
+    std::string caFile;  // certificate authorities trusted instead of the system's
 };
 
 // Reads the config file over the defaults. Unknown keys and values of the wrong type are

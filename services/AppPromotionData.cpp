@@ -2,6 +2,7 @@
 // to be interchangeable (an id of 7 is the id "7").
 #include "services/AppPromotionData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -19,7 +20,9 @@ AppPromotionData::AppPromotionData(std::string id_, std::string name_, std::stri
 
 bool IsPlainName(const std::string& id) {
     return !id.empty() && id != "." && id != ".." &&
-           id.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+           std::none_of(id.begin(), id.end(), [](unsigned char c) {
+               return c < 0x20 || c == 0x7f || c == '/' || c == '\\';
+           });
 }
 
 namespace {

@@ -21,7 +21,8 @@ struct AppPromotionData {
 };
 
 // Whether `id` may name a file of the picture caches: not empty, no path separator, no
-// NUL, and neither "." nor "..". Anything else could reach outside the cache folders.
+// control character, and neither "." nor "..". Anything else could reach outside the cache
+// folders or make a file name no one can read.
 bool IsPlainName(const std::string& id);
 
 // Reads one element of the catalogue array. False with the reason in `error` when it is not

@@ -35,8 +35,8 @@ size_t CurlWebLoader::WriteBody(char* data, size_t size, size_t count, void* use
     return n;
 }
 
-CurlWebLoader::CurlWebLoader(PictureCodec& codec, WebLimits limits)
-    : codec_(codec), limits_(limits) {}
+CurlWebLoader::CurlWebLoader(PictureCodec& codec, WebLimits limits, std::string caFile)
+    : codec_(codec), limits_(limits), caFile_(std::move(caFile)) {}
 
 CurlWebLoader::~CurlWebLoader() = default;
 
@@ -114,6 +114,7 @@ void CurlWebLoader::Begin(Transfer& t) {
                          static_cast<curl_off_t>(limits_.maxBytes)) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (caFile_.empty() || curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str()) == CURLE_OK) &&
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "PuzzleDuo") == CURLE_OK &&

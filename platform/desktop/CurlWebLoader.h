@@ -26,8 +26,9 @@ struct WebLimits {
 
 class CurlWebLoader : public WebLoader {
   public:
-    // `codec` decodes and encodes pictures on the loader's worker; it outlives the loader.
-    explicit CurlWebLoader(PictureCodec& codec, WebLimits limits = {});
+    // `codec` decodes and encodes pictures on the loader's worker; it outlives the loader. A
+    // `caFile` names the authorities trusted instead of the system's.
+    explicit CurlWebLoader(PictureCodec& codec, WebLimits limits = {}, std::string caFile = "");
     ~CurlWebLoader() override;
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
@@ -49,6 +50,7 @@ class CurlWebLoader : public WebLoader {
 
     PictureCodec& codec_;
     WebLimits limits_;
+    std::string caFile_;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     CurlMulti multi_;      // after the transfers, so its handles go first
     WorkerThread worker_;  // last, so no job outlives what its completion touches

@@ -18,11 +18,11 @@ int64_t SystemNowMs() {
 
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
                                const std::filesystem::path& dataDir, Engine& engine,
-                               PictureCodec& pictures)
-    : web(pictures),
+                               PictureCodec& pictures, const std::string& caFile)
+    : web(pictures, {}, caFile),
       remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
                    dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
-      database(databaseUrl),
+      database(databaseUrl, {}, caFile),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),
       installedApps(DesktopEntryAppCheck::DataDirsFromEnvironment()),
@@ -55,7 +55,8 @@ DesktopNetwork::~DesktopNetwork() {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine, PictureCodec& pictures) {
-    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine,
-                                            pictures);
+                                                   Engine& engine, PictureCodec& pictures,
+                                                   const std::string& caFile) {
+    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine, pictures,
+                                            caFile);
 }

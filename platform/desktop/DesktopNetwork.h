@@ -18,10 +18,11 @@ class Engine;
 class DesktopNetwork {
   public:
     // Empty addresses mean no remote configuration and no database: nothing goes on the
-    // network for them.
-    // `pictures` decodes what the web loader loads; it outlives the bundle.
+    // network for them. `pictures` decodes what the web loader loads; it outlives the bundle. A
+    // `caFile` names the authorities trusted instead of the system's.
     DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                   const std::filesystem::path& dataDir, Engine& engine, PictureCodec& pictures);
+                   const std::filesystem::path& dataDir, Engine& engine, PictureCodec& pictures,
+                   const std::string& caFile = "");
     // Takes the services back out of the engine.
     ~DesktopNetwork();
     DesktopNetwork(const DesktopNetwork&) = delete;
@@ -41,4 +42,5 @@ class DesktopNetwork {
 std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
                                                    const std::string& databaseUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   Engine& engine, PictureCodec& pictures);
+                                                   Engine& engine, PictureCodec& pictures,
+                                                   const std::string& caFile = "");

@@ -34,7 +34,7 @@ void ToObject(nlohmann::json& node) {
     node = std::move(object);
 }
 
-nlohmann::json& Child(nlohmann::json& node, const std::string& key) {
+nlohmann::json& Child(nlohmann::json& node, const std::string& key, bool& madeObject) {
     if (node.is_array()) {
         size_t index = 0;
         bool numeric = Index(key, index);
@@ -44,6 +44,7 @@ nlohmann::json& Child(nlohmann::json& node, const std::string& key) {
             return node.back();
         }
         ToObject(node);
+        madeObject = true;
     }
     if (!node.is_object()) node = nlohmann::json::object();
     return node[key];
@@ -72,21 +73,22 @@ void RemoveAt(nlohmann::json& node, const std::vector<std::string>& path, size_t
     if (node.empty()) node = nullptr;
 }
 
-void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann::json value) {
+void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann::json value,
+           bool& madeObject) {
     if (value.is_null()) {
         RemoveAt(root, path, 0);
         return;
     }
     nlohmann::json* node = &root;
     for (const std::string& key : path)
-        node = &Child(*node, key);
+        node = &Child(*node, key, madeObject);
     *node = std::move(value);
 }
 
 }  // namespace
 
-EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits)
-    : url_(std::move(url)), limits_(limits) {}
+EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile)
+    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)) {}
 
 EventStreamDatabase::~EventStreamDatabase() {
     if (stream_) multi_.Remove(stream_);
@@ -112,6 +114,12 @@ void EventStreamDatabase::Pump() {
         stream_ = nullptr;
         Ended("no data for " + std::to_string(limits_.silenceSeconds) + " seconds");
     }
+    if (editedBytes_ > 0) KeepRootWithinCap();
+    if (refused_) {
+        refused_ = false;
+        QueueError("Database root over " + std::to_string(limits_.maxRootBytes) +
+                   " bytes refused; the last good one kept");
+    }
     if (changed_) {
         changed_ = false;
         QueueValueIfChanged();
@@ -130,6 +138,7 @@ void EventStreamDatabase::Pump() {
 }
 
 void EventStreamDatabase::Connect() {
+    connectedAt_ = Clock::now();
     CURL* easy = curl_easy_init();
     if (!easy) {
         Ended("the stream cannot be started");
@@ -148,6 +157,7 @@ void EventStreamDatabase::Connect() {
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (caFile_.empty() || curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str()) == CURLE_OK) &&
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "PuzzleDuo") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
@@ -161,9 +171,8 @@ void EventStreamDatabase::Connect() {
     }
     parser_ = std::make_unique<EventStreamParser>(limits_.maxEventBytes);
     statusChecked_ = false;
-    gotEvent_ = false;
     abortReason_.clear();
-    lastByte_ = Clock::now();
+    lastByte_ = connectedAt_;
     stream_ = easy;
     bool added = multi_.Add(easy, [this](CURL* e, CURLcode result) {
         stream_ = nullptr;
@@ -203,18 +212,18 @@ size_t EventStreamDatabase::Receive(std::string_view bytes) {
         return 0;
     }
     if (parser_->retryMs()) serverRetryMs_ = parser_->retryMs();
-    for (const ServerEvent& event : events)
-        if (!Apply(event)) return 0;
-    return bytes.size();
+    bool good = true;
+    for (size_t i = 0; i < events.size() && good; ++i)
+        good = Apply(events[i]);
+    // The root is measured at each pump; between pumps only when it may have outgrown the cap.
+    if (madeObject_ || goodRoot_.size() + kGrowth * editedBytes_ > limits_.maxRootBytes)
+        KeepRootWithinCap();
+    return good ? bytes.size() : 0;
 }
 
 bool EventStreamDatabase::Apply(const ServerEvent& event) {
-    if (event.event == "keep-alive") {
-        gotEvent_ = true;
-        return true;
-    }
+    if (event.event == "keep-alive") return true;
     if (event.event == "cancel") {  // the server ends the stream after it
-        gotEvent_ = true;
         QueueError("the server cancelled the subscription: " + event.data);
         return true;
     }
@@ -239,32 +248,50 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
     }
     nlohmann::json& data = (*message)["data"];
     if (event.event == "put") {
-        SetAt(root_, path, std::move(data));
+        SetAt(root_, path, std::move(data), madeObject_);
     } else {
         for (auto& [key, value] : data.items()) {
             std::vector<std::string> at = path;
             for (auto& segment : Segments(key))
                 at.push_back(segment);
             if (at.size() > size_t(kJsonMaxDepth)) continue;
-            SetAt(root_, at, value);
+            SetAt(root_, at, value, madeObject_);
         }
     }
-    gotEvent_ = true;
-    changed_ = true;
+    editedBytes_ += event.data.size();
     return true;
 }
 
+void EventStreamDatabase::KeepRootWithinCap() {
+    editedBytes_ = 0;
+    madeObject_ = false;
+    std::string text =
+        root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > limits_.maxRootBytes) {
+        // Reported once for a run of refusals, so a server that keeps sending them fills no log.
+        refused_ = refused_ || !refusing_;
+        refusing_ = true;
+        std::string error;
+        auto good = ParseJson(goodRoot_, error);
+        root_ = good ? std::move(*good) : nlohmann::json();
+        return;
+    }
+    refusing_ = false;
+    if (text != goodRoot_) changed_ = true;
+    goodRoot_ = std::move(text);
+}
+
 void EventStreamDatabase::Ended(const std::string& why) {
-    if (!gotEvent_)
-        ++failures_;
-    else
-        failures_ = 0;
-    QueueError("Database connection lost: " + why);
+    // Every close counts, events or not, so a server that answers and hangs up at once waits
+    // longer each time; a stream that outlived a keep-alive window was a working one.
+    if (Clock::now() - connectedAt_ >= std::chrono::seconds(limits_.silenceSeconds)) failures_ = 0;
+    ++failures_;
     long delay = std::max(serverRetryMs_.value_or(limits_.defaultRetryMs), limits_.minRetryMs);
-    // Connections that carry nothing wait longer each time, up to the limit.
     for (int i = 1; i < failures_ && delay < limits_.maxRetryMs; ++i)
         delay *= 2;
     delay = std::min(delay, limits_.maxRetryMs);
+    QueueError("Database connection lost: " + why + "; next try in " + std::to_string(delay) +
+               " ms");
     nextAttempt_ = Clock::now() + std::chrono::milliseconds(delay);
 }
 
@@ -273,9 +300,7 @@ void EventStreamDatabase::QueueError(const std::string& message) {
 }
 
 void EventStreamDatabase::QueueValueIfChanged() {
-    std::string text =
-        root_.is_null() ? "" : root_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (delivered_ && *delivered_ == text) return;
-    delivered_ = text;
-    queue_.push_back({std::nullopt, std::move(text), kEveryListener});
+    if (delivered_ && *delivered_ == goodRoot_) return;
+    delivered_ = goodRoot_;
+    queue_.push_back({std::nullopt, goodRoot_, kEveryListener});
 }

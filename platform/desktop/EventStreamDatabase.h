@@ -21,6 +21,8 @@ struct DatabaseLimits {
     // The server sends a keep-alive every 30 seconds; a stream silent for this long is dead.
     long silenceSeconds = 90;
     size_t maxEventBytes = size_t{8} << 20;
+    // The whole root as JSON text; a change past it is refused and the last good root kept.
+    size_t maxRootBytes = size_t{1} << 20;
     long defaultRetryMs = 3000;  // when the server names no reconnection delay
     long minRetryMs = 500;       // whatever the server names
     long maxRetryMs = 5 * 60 * 1000;
@@ -28,8 +30,10 @@ struct DatabaseLimits {
 
 class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
   public:
-    // An empty `url` means no database: nothing is ever subscribed.
-    explicit EventStreamDatabase(std::string url, DatabaseLimits limits = {});
+    // An empty `url` means no database: nothing is ever subscribed. A `caFile` names the
+    // authorities trusted instead of the system's.
+    explicit EventStreamDatabase(std::string url, DatabaseLimits limits = {},
+                                 std::string caFile = "");
     ~EventStreamDatabase() override;
 
     DatabaseReference& RootReference() override { return *this; }
@@ -39,6 +43,9 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
   private:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t kEveryListener = ~size_t{0};
+    // An event's text never grows more than this in the root's text (a number such as 1e15
+    // comes out longer), unless a list becomes an object.
+    static constexpr size_t kGrowth = 5;
     struct Notification {
         std::optional<DatabaseError> error;
         std::string rawJson;
@@ -50,15 +57,22 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     size_t Receive(std::string_view bytes);
     bool Apply(const ServerEvent& event);
     void Connect();
+    void KeepRootWithinCap();
     void Ended(const std::string& why);
     void QueueValueIfChanged();
     void QueueError(const std::string& message);
 
     std::string url_;
     DatabaseLimits limits_;
+    std::string caFile_;
     std::vector<Handler> handlers_;
     std::vector<Notification> queue_;
     nlohmann::json root_;
+    std::string goodRoot_;                  // the last root measured within the cap, as text
+    size_t editedBytes_ = 0;                // event text applied since goodRoot_ was taken
+    bool madeObject_ = false;               // and a list became an object on the way
+    bool refusing_ = false;                 // the last change was refused
+    bool refused_ = false;                  // a refusal to report at the next pump
     std::optional<std::string> delivered_;  // the last value handed out
     bool changed_ = false;                  // the root changed since the last delivery
     CURL* stream_ = nullptr;
@@ -66,10 +80,10 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     char curlError_[CURL_ERROR_SIZE] = {};
     std::unique_ptr<EventStreamParser> parser_;
     bool statusChecked_ = false;
-    bool gotEvent_ = false;  // this connection carried an event
     std::string abortReason_;
-    int failures_ = 0;  // connections in a row that carried no event
+    int failures_ = 0;  // connections in a row that closed before they had lasted
     std::optional<long> serverRetryMs_;
+    Clock::time_point connectedAt_;
     Clock::time_point lastByte_;
     std::optional<Clock::time_point> nextAttempt_;
     CurlMulti multi_;  // last, so the stream's handle goes before the rest
