@@ -2,10 +2,12 @@
 """A hostile promotion server on the loopback address, for measuring what a catalogue costs.
 
 It serves a remote configuration whose "AppPromotion" holds a catalogue of --records apps, the
-same catalogue as a database event stream, and one large picture at every icon address. It
-answers only on 127.0.0.1, stops after --seconds and after --max-requests answers.
+same catalogue as a database event stream (sent again, changed, --changes-per-second times a
+second when that is set), and one large picture at every icon address. It answers only on
+127.0.0.1, stops after --seconds and after --max-requests answers.
 
-usage: tools/hostile_server.py --records 40000 --icon-side 2048 [--port 0] [--seconds 120]
+usage: tools/hostile_server.py --records 40000 --icon-side 2048 [--changes-per-second R]
+                               [--port 0] [--seconds 120]
 Prints the port on the first line of its output once it is listening.
 """
 import argparse
@@ -39,6 +41,7 @@ def main():
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--seconds", type=float, default=120)
     ap.add_argument("--max-requests", type=int, default=200000)
+    ap.add_argument("--changes-per-second", type=float, default=0)
     args = ap.parse_args()
 
     icon = png(args.icon_side)
@@ -83,8 +86,18 @@ def main():
                 self.end_headers()
                 self.wfile.write(("event: put\ndata: %s\n\n" % event).encode())
                 self.wfile.flush()
+                changes = 0
                 while time.monotonic() < deadline:  # hold the stream open, as a database does
-                    time.sleep(0.2)
+                    if not args.changes_per_second:
+                        time.sleep(0.2)
+                        continue
+                    time.sleep(1 / args.changes_per_second)
+                    changes += 1
+                    root = json.loads(catalogue())
+                    root[0]["score"] = changes  # a new root every time
+                    event = json.dumps({"path": "/", "data": root})
+                    self.wfile.write(("event: put\ndata: %s\n\n" % event).encode())
+                    self.wfile.flush()
             elif self.path.startswith("/icon/"):
                 self.answer("image/png", icon)
             else:

@@ -232,6 +232,13 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
         return false;
     }
     if (event.event != "put" && event.event != "patch") return true;
+    // An event larger than the whole root may be cannot leave a root within the cap; refused
+    // before it is parsed, a large one costs the frame nothing.
+    if (event.data.size() > limits_.maxRootBytes) {
+        refused_ = refused_ || !refusing_;
+        refusing_ = true;
+        return true;
+    }
     std::string error;
     auto message = ParseJson(event.data, error);
     bool good = message && message->is_object() && message->contains("path") &&
