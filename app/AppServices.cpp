@@ -42,7 +42,7 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
 
 AppServices::~AppServices() = default;
 
-HeadlessDriver::AdsCommand AppServices::AdsCommand() {
+ScriptRunner::AdsCommand AppServices::AdsCommand() {
     return [this](const std::string& key, const std::string& value) {
         return ads_->Configure(key, value);
     };

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Settings.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/ScriptRunner.h"
 
 class Engine;
 class BuiltInAdNetwork;
@@ -19,7 +19,7 @@ class AppServices {
     AppServices(Engine& engine, const Settings& settings, const std::filesystem::path& dataDir,
                 bool headless);
     ~AppServices();
-    HeadlessDriver::AdsCommand AdsCommand();
+    ScriptRunner::AdsCommand AdsCommand();
 
   private:
     std::unique_ptr<BuiltInAdNetwork> ads_;

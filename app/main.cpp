@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +100,17 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "puzzleduo-data";
 }
 
+// The ways the app can run, by the name main() picks them by.
+const std::map<std::string, std::unique_ptr<Backend>>& Backends() {
+    static const auto backends = [] {
+        std::map<std::string, std::unique_ptr<Backend>> table;
+        table["headless"] = std::make_unique<HeadlessBackend>();
+        table["window"] = std::make_unique<SdlBackend>();
+        return table;
+    }();
+    return backends;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +156,7 @@ int main(int argc, char** argv) {
     // Building the scene already reads the wall clock (a promotion view's first show event).
     // Scripts and recordings run on the virtual clock, as their drivers keep it.
     bool virtualClock = opt.headless || !opt.script.empty() || !opt.record.empty();
-    engine.SetWallClock(virtualClock ? HeadlessDriver::WallClockAt(0)
+    engine.SetWallClock(virtualClock ? ScriptRunner::WallClockAt(0)
                                      : std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::system_clock::now().time_since_epoch())
                                            .count());
@@ -163,22 +176,12 @@ int main(int argc, char** argv) {
     }
     engine.ApplyPendingScene();
 
-    if (opt.headless) {
-        HeadlessDriver driver(engine, std::cout, std::cerr, services.AdsCommand());
-        if (opt.script.empty()) return driver.Run(std::cin);
-        std::ifstream script(opt.script);
-        if (!script) {
-            std::cerr << "puzzleduo: script " << opt.script << " cannot be read\n";
-            return 2;
-        }
-        return driver.Run(script);
-    }
-    SdlOptions sdl;
-    if (opt.screenGiven) sdl.width = opt.screenW, sdl.height = opt.screenH;
-    sdl.recordPath = opt.record;
-    sdl.scriptPath = opt.script;
-    sdl.screenshotPath = opt.screenshot;
-    sdl.seed = seed;
-    sdl.adsCommand = services.AdsCommand();
-    return RunSdl(engine, sdl);
+    BackendOptions backend;
+    if (opt.screenGiven) backend.width = opt.screenW, backend.height = opt.screenH;
+    backend.scriptPath = opt.script;
+    backend.recordPath = opt.record;
+    backend.screenshotPath = opt.screenshot;
+    backend.seed = seed;
+    backend.adsCommand = services.AdsCommand();
+    return Backends().at(opt.headless ? "headless" : "window")->Run(engine, backend);
 }

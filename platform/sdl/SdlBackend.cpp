@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMaxFrameTime = 0.1;  // longer frames (a sleep, a stall) count as this
 constexpr double kMaxIdleSleep = 0.1;
-constexpr double kFrameTime = HeadlessDriver::kFrameTime;
+constexpr double kFrameTime = ScriptRunner::kFrameTime;
 
 class SdlLibrary {
   public:
@@ -96,7 +96,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
             recorder ? kFrameTime
                      : std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameTime);
         int64_t wall =
-            recorder ? HeadlessDriver::WallClockAt(engine.preciseTime() + dt) : SystemClockMs();
+            recorder ? ScriptRunner::WallClockAt(engine.preciseTime() + dt) : SystemClockMs();
         last = now;
         FrameInput frame = input.TakeFrame();
         if (recorder) recorder->Frame(frame);
@@ -130,13 +130,13 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
 
 // A headless script played in the window; the script is the only input.
 int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
-               const SdlOptions& options) {
+               const BackendOptions& options) {
     std::ifstream script(options.scriptPath);
     if (!script) {
         std::cerr << "puzzleduo: script " << options.scriptPath << " cannot be read\n";
         return 2;
     }
-    HeadlessDriver driver(engine, std::cout, std::cerr, options.adsCommand);
+    ScriptRunner driver(engine, std::cout, std::cerr, options.adsCommand);
     driver.SetFrameHook([&] {
         // Window events are drained so the window stays responsive; they are not input here.
         SDL_PumpEvents();
@@ -162,7 +162,7 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
 
 }  // namespace
 
-int RunSdl(Engine& engine, const SdlOptions& options) {
+int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
     SdlLibrary sdl;
     if (!sdl.ok()) {
         engine.log.Write(std::string("The window couldn't open: ") + SDL_GetError());

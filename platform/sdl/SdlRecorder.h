@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Input.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/ScriptRunner.h"
 
 class Engine;
 
@@ -27,7 +27,7 @@ class SdlRecorder {
     void WritePointer(const char* command, Vec2 at);
 
     Engine& engine_;
-    HeadlessDriver state_;  // only for its dump
+    ScriptRunner state_;  // only for its dump
     std::string path_;
     std::ofstream out_;
     long pendingFrames_ = 0;  // frames run since the last events were written

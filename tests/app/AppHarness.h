@@ -6,7 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/Scenes.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/ScriptRunner.h"
 #include "shell/Context.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,19 +15,19 @@ struct AppHarness {
     Settings settings;
     std::unique_ptr<AppServices> services;
     std::ostringstream out, err;
-    std::unique_ptr<HeadlessDriver> driver;
+    std::unique_ptr<ScriptRunner> driver;
 
     explicit AppHarness(const std::string& scene = "TetrisGame",
                         const std::function<void(PreferenceStore&)>& stored = {}) {
         if (stored) stored(*world.prefs);
         Context::isInit = false;  // class-level: a fresh process would start so
         Context::canContinue = true;
-        world.engine->SetWallClock(HeadlessDriver::WallClockAt(0));  // as main() does
+        world.engine->SetWallClock(ScriptRunner::WallClockAt(0));  // as main() does
         services = std::make_unique<AppServices>(*world.engine, settings, world.dir.path, true);
         RegisterScenes(*world.engine, settings);
         world.engine->LoadScene(scene);
         world.engine->ApplyPendingScene();
-        driver = std::make_unique<HeadlessDriver>(*world.engine, out, err, services->AdsCommand());
+        driver = std::make_unique<ScriptRunner>(*world.engine, out, err, services->AdsCommand());
     }
     // Script lines, without the quit a whole script ends with.
     void Run(const std::string& script) {

@@ -1,4 +1,5 @@
-// The scripted backend: virtual clocks, input read from a script, state printed as JSON.
+// Carries out script lines on the engine with virtual clocks: input for the next frames, frames
+// run, state printed as JSON. The headless backend feeds it a script; a window plays one with it.
 #pragma once
 
 #include <cstdint>
@@ -9,28 +10,22 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Input.h"
+#include "platform/Script.h"
 
 class Engine;
 
-class HeadlessDriver {
+class ScriptRunner {
   public:
     // Settings of the built-in ad network (`ads KEY VALUE`); false when the key is unknown.
     using AdsCommand = std::function<bool(const std::string& key, const std::string& value)>;
 
     static constexpr double kFrameTime = 1.0 / 60.0;
-    // Bounds of script numbers, checked before any conversion: a day of frames or of waiting,
-    // pixels far off any screen (yet well inside a float), and finger numbers as a phone
-    // gives them.
-    static constexpr double kMaxFrames = 5'184'000;
-    static constexpr double kMaxWaitSeconds = 86'400;
-    static constexpr double kMaxPixel = 100'000;
-    static constexpr double kMaxTouchId = 1'000;
     static constexpr int64_t kWallClockStartMs = 1767225600000;  // 2026-01-01 00:00 UTC
 
     // The virtual wall clock when the game clock reads `gameTime`.
     static int64_t WallClockAt(double gameTime);
 
-    HeadlessDriver(Engine& engine, std::ostream& out, std::ostream& err, AdsCommand ads);
+    ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err, AdsCommand ads);
     // Called after every frame the script runs; a backend with a window draws there.
     void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
     // Carries out the script line by line; returns the exit status.
@@ -44,6 +39,7 @@ class HeadlessDriver {
   private:
     // Returns false when the line is malformed (the message is in error_).
     bool Execute(const std::string& line);
+    bool Execute(const ScriptCommand& command, const std::string& line);
     void RunFrames(long count);
     bool Fail(const std::string& message);
 

@@ -6,7 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/Log.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "platform/ScriptRunner.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -16,11 +16,11 @@ struct DriverTest : ::testing::Test {
     std::ostringstream out, err;
     int clicks = 0;
     std::string lastAds;
-    HeadlessDriver driver{*world.engine, out, err,
-                          [this](const std::string& k, const std::string& v) {
-                              lastAds = k + "=" + v;
-                              return k == "fill";
-                          }};
+    ScriptRunner driver{*world.engine, out, err,
+                        [this](const std::string& k, const std::string& v) {
+                            lastAds = k + "=" + v;
+                            return k == "fill";
+                        }};
     DriverTest() {
         world.engine->RegisterScene("S", [this](Engine& e) {
             e.CreateObject("Main Camera").Add<Camera>();
@@ -101,7 +101,7 @@ TEST_F(DriverTest, BadLinesStopWithStatusTwoNamingTheLine) {
         });
         fresh.engine->LoadScene("S");
         fresh.engine->ApplyPendingScene();
-        HeadlessDriver d(*fresh.engine, o, e, [](auto&, auto&) { return false; });
+        ScriptRunner d(*fresh.engine, o, e, [](auto&, auto&) { return false; });
         std::istringstream in(c.script);
         EXPECT_EQ(d.Run(in), 2) << c.script;
         EXPECT_NE(e.str().find(c.message), std::string::npos) << e.str();
@@ -145,8 +145,8 @@ TEST_F(DriverTest, FrameHookRunsAfterEveryFrame) {
     driver.SetFrameHook([&] { ++frames; });
     ASSERT_EQ(Run("frames 3\nwait 0.05\ndump\n"), 0);
     EXPECT_EQ(frames, 6);
-    EXPECT_EQ(HeadlessDriver::WallClockAt(1.5),
-              HeadlessDriver::kWallClockStartMs + 1500);  // replays see the same wall clock
+    EXPECT_EQ(ScriptRunner::WallClockAt(1.5),
+              ScriptRunner::kWallClockStartMs + 1500);  // replays see the same wall clock
 }
 
 }  // namespace
