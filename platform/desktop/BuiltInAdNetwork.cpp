@@ -105,6 +105,8 @@ constexpr int kOverlayOrder = 1000;
 // Larger than any window's view of the world, so the ad screen covers every shape.
 constexpr float kScreenSide = 200;
 constexpr Color kAdColor{0.08f, 0.1f, 0.2f, 1};
+// A button, so it stands out from a light and a dark page alike and carries white text.
+constexpr Color kBannerColor{0.16f, 0.42f, 0.82f, 1};
 constexpr Color kAdQuietText{0.75f, 0.8f, 0.92f, 1};
 
 }  // namespace
@@ -251,7 +253,7 @@ SceneObject& BuiltInAdNetwork::Overlay() {
     bannerStrip_->localPosition = {0, -4.6f, 0};
     auto& strip = bannerStrip_->Add<UIImage>();
     strip.size = {kScreenSide, 0.8f};
-    strip.color = kAdColor;
+    strip.color = kBannerColor;
     strip.order = kOverlayOrder;
     strip.blocksPointer = true;
     auto& stripButton = bannerStrip_->Add<Button>();
