@@ -21,10 +21,14 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
 
     BuiltInAdNetwork::Settings ads{settings.ads.fill, settings.ads.loadSeconds,
                                    settings.ads.videoSeconds};
-    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads, [&engine] {
-        return engine.sceneName() == "TesraGame" ? std::string("Try Block Puzzle in Puzzle Duo!")
-                                                 : std::string("Try 2048 Levels in Puzzle Duo!");
-    });
+    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads,
+                                              [&engine] {
+                                                  return engine.sceneName() == "TesraGame"
+                   ? BuiltInAdNetwork::Promotion{"Try Block Puzzle in Puzzle Duo!", "Block Puzzle",
+                                                 "TetrisGame"}
+                   : BuiltInAdNetwork::Promotion{"Try 2048 Levels in Puzzle Duo!", "2048 Levels",
+                                                 "TesraGame"};
+                                              });
     s.ads = ads_.get();
     AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
 

@@ -77,7 +77,7 @@ void BuildPanel(SceneObject& panel) {
         &kit::Text(content, "textNamePromotion", "", {0, -2.3f}, 0.4f, true, kPromotionOrder + 1);
     kit::ButtonWithLabel(
         content, "ButtonClosePromotion", "X", {2.05f, 3.15f}, {0.7f, 0.7f},
-        [&view] { view.Close(); }, kPromotionOrder + 2, kPalette.quiet, kPalette.text);
+        [&view] { view.Close(); }, kPromotionOrder + 2, kPalette.quiet);
     view.button = &content;
     content.SetActive(false);
     panel.SetActive(false);

@@ -50,6 +50,24 @@ SceneObject& ButtonWithLabel(SceneObject& parent, const std::string& name, const
     return o;
 }
 
+SceneObject& ButtonWithIcon(SceneObject& parent, const std::string& name, const std::string& icon,
+                            const std::string& label, Vec2 position, Vec2 size,
+                            std::function<void()> onClick, int order, Color color) {
+    SceneObject& o = ButtonWithLabel(parent, name, label, position, size, std::move(onClick), order,
+                                     color, kPalette.buttonText);
+    // The label stays on the button itself, centred; the icon takes the left end.
+    bool alone = label.empty();
+    float side = size.y * (alone ? 0.55f : 0.48f);
+    if (!alone) o.Get<UIText>()->size = size.x < 2.5f ? 0.28f : 0.32f;
+    SceneObject& mark = Object(o, name + "Icon", {alone ? 0 : -size.x / 2 + side * 0.5f + 0.1f, 0});
+    auto& image = mark.Add<UIImage>();
+    image.sprite.name = icon;
+    image.size = {side, side};
+    image.color = kPalette.buttonText;
+    image.order = order + 1;
+    return o;
+}
+
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 cardSize) {
     SceneObject& panel = Object(parent, name);
     auto& dim = panel.Add<UIImage>();

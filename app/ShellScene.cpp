@@ -6,6 +6,7 @@
 
 #include "app/PromotionViews.h"
 #include "app/SceneKit.h"
+#include "app/ScreenFit.h"
 #include "app/Theme.h"
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
@@ -24,13 +25,24 @@ const Color kLightOn{0.96f, 0.95f, 0.92f, 1};
 const Color kLightOff{0.11f, 0.12f, 0.16f, 1};
 
 // A pair of buttons at one place; the flow shows the one that matches the setting.
+// The icon shows the state; a label, where there is one, names it.
 void Switch(SceneObject& parent, const std::string& onName, const std::string& offName,
-            const std::string& onLabel, const std::string& offLabel, Vec2 at, Vec2 size,
-            std::function<void()> toggle, SceneObject*& on, SceneObject*& off, int order) {
-    on = &kit::ButtonWithLabel(parent, onName, onLabel, at, size, toggle, order);
-    off = &kit::ButtonWithLabel(parent, offName, offLabel, at, size, toggle, order, kPalette.quiet,
-                                kPalette.text);
+            const std::string& onIcon, const std::string& offIcon, const std::string& onLabel,
+            const std::string& offLabel, Vec2 at, Vec2 size, std::function<void()> toggle,
+            SceneObject*& on, SceneObject*& off, int order) {
+    on = &kit::ButtonWithIcon(parent, onName, onIcon, onLabel, at, size, toggle, order,
+                              kPalette.quiet);
+    off = &kit::ButtonWithIcon(parent, offName, offIcon, offLabel, at, size, toggle, order,
+                               kPalette.quiet);
     off->SetActive(false);
+}
+
+// An icon-only button keeps its old short text as its name in the state dump (recorded
+// sessions compare it), drawn fully transparent.
+void NameOnly(SceneObject& button, const std::string& name) {
+    auto* text = button.Get<UIText>();
+    text->text = name;
+    text->color = {0, 0, 0, 0};
 }
 
 // The games' own colours: the board's empty cell, a placed piece, the piece a page shows, and
@@ -100,7 +112,7 @@ void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
         kit::ButtonWithLabel(
             panel, "ButtonDemoPage" + n, std::to_string(i + 1), {x, -1.9f}, {0.8f, 0.6f},
             [&demo, i] { demo.ChangeContent(static_cast<int>(i)); }, kit::kPanelOrder + 1,
-            kPalette.quiet, kPalette.text);
+            kPalette.quiet);
     }
     image.sprite = demo.spriteDemo.empty() ? Sprite{} : demo.spriteDemo[0];
     demo.buttonOk = &kit::ButtonWithLabel(panel, "ButtonDemoOk", "OK", {0, -3}, {2.4f, 0.8f},
@@ -115,9 +127,12 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     scene.hooks = std::make_shared<GameHooks>();
     auto hooks = scene.hooks;
 
-    auto& camera = engine.CreateObject("Main Camera").Add<Camera>();
-    camera.orthographicSize = 5;
+    SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    auto& camera = cameraObject.Add<Camera>();
+    camera.orthographicSize = ScreenFit::kOrthographicSize;
     camera.backgroundColor = kLightOn;
+    scene.fit = &cameraObject.Add<ScreenFit>();
+    scene.fit->camera = &camera;
 
     SceneObject& sound = engine.CreateObject("SoundManager");
     sound.Add<SoundSource>();
@@ -140,46 +155,57 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     c.panelMainMenu = &menu;
     auto& menuController = menu.Add<MainMenuController>();
     kit::Text(menu, "Title", look.title, {0, 3.2f}, 0.7f, true, kit::kBarOrder);
-    kit::ButtonWithLabel(
-        menu, "ButtonPlay", "PLAY", {0, 0.2f}, {3, 1}, [&c] { c.Play(); }, kit::kBarOrder);
-    Switch(
-        menu, "buttonSoundOn", "buttonSoundOff", "Sound on", "Sound off", {-1.3f, -1.1f},
-        {2.3f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn, c.buttonSoundOff,
+    kit::ButtonWithIcon(
+        menu, "ButtonPlay", "icon-play", "PLAY", {0, 0.2f}, {3, 1}, [&c] { c.Play(); },
         kit::kBarOrder);
     Switch(
-        menu, "buttonLightOn", "buttonLightOff", "Light", "Dark", {1.3f, -1.1f}, {2.3f, 0.75f},
-        [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff, kit::kBarOrder);
+        menu, "buttonSoundOn", "buttonSoundOff", "icon-sound-on", "icon-sound-off", "Sound on",
+        "Sound off", {-1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn,
+        c.buttonSoundOff, kit::kBarOrder);
+    Switch(
+        menu, "buttonLightOn", "buttonLightOff", "icon-light", "icon-dark", "Light", "Dark",
+        {1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff,
+        kit::kBarOrder);
     kit::ButtonWithLabel(
         menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.3f, 0.75f}, [&c] { c.Rate(); },
-        kit::kBarOrder, kPalette.quiet, kPalette.text);
+        kit::kBarOrder, kPalette.quiet);
     kit::ButtonWithLabel(
         menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.3f, 0.75f},
-        [&c] { c.GetMoreGame(); }, kit::kBarOrder, kPalette.quiet, kPalette.text);
+        [&c] { c.GetMoreGame(); }, kit::kBarOrder, kPalette.quiet);
     bool toTesra = look.otherGameIsTesra;
     kit::ButtonWithLabel(
         menu, "ButtonOtherGame", look.otherGameLabel, {0, -3.1f}, {4.9f, 0.75f},
         [&menuController, toTesra] {
             toTesra ? menuController.LoadTesraGame() : menuController.LoadTetrisGame();
         },
-        kit::kBarOrder, kPalette.quiet, kPalette.text);
+        kit::kBarOrder, kPalette.quiet);
 
     // Best score on the menu: the number is the first text, so the flow writes it.
     SceneObject& best = kit::Object(canvas, "scoreMainMenu", {0, 1.7f});
     c.scoreMainMenu = &best;
     kit::Text(best, "scoreMainMenuValue", "0", {0, -0.25f}, 0.5f, true, kit::kBarOrder);
-    kit::Text(best, "scoreMainMenuLabel", "BEST", {0, 0.25f}, 0.28f, false, kit::kBarOrder);
+    kit::Text(best, "scoreMainMenuLabel", "BEST", {0, 0.25f}, 0.28f, false, kit::kBarOrder).color =
+        kPalette.muted;
 
     // In-game bar.
     SceneObject& bar = kit::Object(canvas, "panelIngame", {0, 4.45f});
     c.panelIngame = &bar;
-    c.buttonPause = &kit::ButtonWithLabel(
-        bar, "ButtonPause", "II", {-2.2f, 0}, {0.8f, 0.7f}, [&c] { c.Pause(); }, kit::kBarOrder);
+    c.buttonPause = &kit::ButtonWithIcon(
+        bar, "ButtonPause", "icon-pause", "", {-2.2f, 0}, {0.8f, 0.7f}, [&c] { c.Pause(); },
+        kit::kBarOrder, kPalette.quiet);
+    NameOnly(*c.buttonPause, "II");
     Switch(
-        bar, "buttonSoundOnInGame", "buttonSOundOffInGame", "Snd", "Snd", {1.2f, 0}, {0.9f, 0.7f},
-        [&c] { c.ChangeSound(); }, c.buttonSoundOnInGame, c.buttonSOundOffInGame, kit::kBarOrder);
+        bar, "buttonSoundOnInGame", "buttonSOundOffInGame", "icon-sound-on", "icon-sound-off", "",
+        "", {1.2f, 0}, {0.9f, 0.7f}, [&c] { c.ChangeSound(); }, c.buttonSoundOnInGame,
+        c.buttonSOundOffInGame, kit::kBarOrder);
+    NameOnly(*c.buttonSoundOnInGame, "Snd");
+    NameOnly(*c.buttonSOundOffInGame, "Snd");
     Switch(
-        bar, "buttonLightOnIngame", "buttonLightOffIngame", "Lt", "Dk", {2.2f, 0}, {0.9f, 0.7f},
-        [&c] { c.ChangeLight(); }, c.buttonLightOnIngame, c.buttonLightOffIngame, kit::kBarOrder);
+        bar, "buttonLightOnIngame", "buttonLightOffIngame", "icon-light", "icon-dark", "", "",
+        {2.2f, 0}, {0.9f, 0.7f}, [&c] { c.ChangeLight(); }, c.buttonLightOnIngame,
+        c.buttonLightOffIngame, kit::kBarOrder);
+    NameOnly(*c.buttonLightOnIngame, "Lt");
+    NameOnly(*c.buttonLightOffIngame, "Dk");
     bar.SetActive(false);
 
     // The pause panel can open over the menu, where no game is being played: there Restart only
@@ -193,12 +219,13 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     SceneObject& pause = kit::Panel(canvas, "panelPause", {4.6f, 5});
     c.panelPause = &pause;
     kit::Text(pause, "PauseTitle", "Paused", {0, 1.7f}, 0.55f, true);
-    kit::ButtonWithLabel(pause, "ButtonResume", "Resume", {0, 0.6f}, {3, 0.8f},
-                         [&c] { c.Resume(); });
-    kit::ButtonWithLabel(pause, "ButtonRestart", "Restart", {0, -0.4f}, {3, 0.8f}, restart);
-    kit::ButtonWithLabel(
-        pause, "ButtonHome", "Menu", {0, -1.4f}, {3, 0.8f}, [&c] { c.ReturnToMainMenu(); },
-        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+    kit::ButtonWithIcon(pause, "ButtonResume", "icon-play", "Resume", {0, 0.6f}, {3, 0.8f},
+                        [&c] { c.Resume(); });
+    kit::ButtonWithIcon(pause, "ButtonRestart", "icon-restart", "Restart", {0, -0.4f}, {3, 0.8f},
+                        restart);
+    kit::ButtonWithIcon(
+        pause, "ButtonHome", "icon-home", "Menu", {0, -1.4f}, {3, 0.8f},
+        [&c] { c.ReturnToMainMenu(); }, kit::kPanelOrder + 1, kPalette.quiet);
 
     // Continue offer.
     SceneObject& offer = kit::Panel(canvas, "panelContinue", {4.6f, 5});
@@ -210,18 +237,19 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     });
     kit::ButtonWithLabel(
         offer, "ButtonNoThanks", "No thanks", {0, -1.3f}, {3, 0.8f}, [&c] { c.ShowGameOver(); },
-        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+        kit::kPanelOrder + 1, kPalette.quiet);
 
     // End of game.
     SceneObject& end = kit::Panel(canvas, "panelEndGame", {4.6f, 5.4f});
     c.panelEndGame = &end;
     kit::Text(end, "EndTitle", "Game Over", {0, 2}, 0.55f, true);
-    kit::Text(end, "EndScoreLabel", "SCORE", {0, 1.2f}, 0.28f);
+    kit::Text(end, "EndScoreLabel", "SCORE", {0, 1.2f}, 0.28f).color = kPalette.muted;
     c.scoreGameOver = &kit::Text(end, "scoreGameOver", "0", {0, 0.6f}, 0.6f, true);
-    kit::ButtonWithLabel(end, "ButtonRestart", "Play again", {0, -0.6f}, {3, 0.8f}, restart);
-    kit::ButtonWithLabel(
-        end, "ButtonHome", "Menu", {0, -1.6f}, {3, 0.8f}, [&c] { c.ReturnToMainMenu(); },
-        kit::kPanelOrder + 1, kPalette.quiet, kPalette.text);
+    kit::ButtonWithIcon(end, "ButtonRestart", "icon-restart", "Play again", {0, -0.6f}, {3, 0.8f},
+                        restart);
+    kit::ButtonWithIcon(
+        end, "ButtonHome", "icon-home", "Menu", {0, -1.6f}, {3, 0.8f},
+        [&c] { c.ReturnToMainMenu(); }, kit::kPanelOrder + 1, kPalette.quiet);
 
     BuildDemo(canvas, c, look);
     AddPromotionViews(menu, canvas);

@@ -9,6 +9,7 @@
 class Engine;
 class SceneController;
 class SceneObject;
+class ScreenFit;
 
 struct ShellLook {
     std::string title;                   // the game's name on the menu
@@ -30,6 +31,7 @@ struct GameHooks {
 struct ShellScene {
     SceneController* controller = nullptr;
     SceneObject* panelBoard = nullptr;
+    ScreenFit* fit = nullptr;          // where the game's parts follow the window's shape
     std::shared_ptr<GameHooks> hooks;  // filled in by the game's scene part
 };
 

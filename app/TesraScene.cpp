@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/SceneKit.h"
+#include "app/ScreenFit.h"
 #include "app/ShellScene.h"
+#include "app/Theme.h"
 #include "game2048/CellController.h"
 #include "game2048/CombinedInputDetector.h"
 #include "game2048/GameManager2048.h"
@@ -20,9 +22,9 @@ namespace {
 
 using game2048::GameManager2048;
 
-// Slate reads against both the light and the dark background; the cells sit a step lighter.
-const Color kBackdrop{0.45f, 0.48f, 0.56f, 1};
-const Color kBlankCell{0.58f, 0.61f, 0.68f, 1};
+// Dark slate with empty cells well lighter; the dark look has its own pair.
+const Color kBackdrop = Theme::kLight.board;
+const Color kBlankCell = Theme::kLight.boardCell;
 const Color kCardText{1, 1, 1, 1};
 
 // Levels 1 to 17 (the highest a 4 by 4 grid can reach is 16): warm light tiles first, then
@@ -36,6 +38,14 @@ const std::vector<Color> kTileColors = {
     {0.33f, 0.31f, 0.72f, 1}, {0.50f, 0.27f, 0.68f, 1}, {0.70f, 0.24f, 0.55f, 1},
     {0.28f, 0.29f, 0.34f, 1}, {0.08f, 0.08f, 0.10f, 1},
 };
+
+constexpr Vec2 kCardSize{2.3f, 1.1f};
+constexpr Vec2 kScorePortrait{-1.3f, 2.75f};
+constexpr Vec2 kBestPortrait{1.3f, 2.75f};
+constexpr Vec2 kHintPortrait{0, -3.5f};
+constexpr float kBesideX = 4.75f;
+const char* const kHint = "Swipe, or use the arrow keys";
+const char* const kHintBeside = "Swipe, or use\nthe arrow keys";
 
 constexpr int kBlankOrder = kit::kBoardOrder + 1;
 constexpr int kTileOrder = kit::kBoardOrder + 2;
@@ -71,7 +81,7 @@ UIText& ScoreCard(SceneObject& panel, const std::string& name, const std::string
     SceneObject& card = kit::Object(panel, name + "Card", at);
     auto& image = card.Add<UIImage>();
     image.sprite.name = "panel";
-    image.size = {2.3f, 1.1f};
+    image.size = kCardSize;
     image.color = kBackdrop;
     image.order = kit::kBarOrder;
     kit::Text(card, name + "Label", label, {0, 0.26f}, 0.24f, false, kit::kBarOrder + 1).color =
@@ -93,11 +103,23 @@ void BuildTesraBoard(Engine&, ShellScene& shell) {
     board.color = kBackdrop;
     board.order = kit::kBoardOrder;
 
-    UIText& score = ScoreCard(panel, "scoreIngame", "SCORE", {-1.3f, 2.75f});
-    UIText& best = ScoreCard(panel, "hScoreIngame", "BEST", {1.3f, 2.75f});
-    kit::Text(panel, "Hint", "Swipe, or use the arrow keys", {0, -3.5f}, 0.26f, false,
-              kit::kBarOrder)
-        .color = kBackdrop;
+    UIText& score = ScoreCard(panel, "scoreIngame", "SCORE", kScorePortrait);
+    UIText& best = ScoreCard(panel, "hScoreIngame", "BEST", kBestPortrait);
+    UIText& hint = kit::Text(panel, "Hint", kHint, kHintPortrait, 0.26f, false, kit::kBarOrder);
+    hint.color = kit::kPalette.muted;
+    // Landscape centres the grid (see the board layout): the cards go to its left and the
+    // hint to its right, where the window has room for them.
+    SceneObject& scoreCard = *score.object().parent();
+    SceneObject& bestCard = *best.object().parent();
+    shell.fit->arrangements.push_back(
+        [&scoreCard, &bestCard, &hint](bool landscape, float halfWidth) {
+            bool beside = landscape && halfWidth >= kBesideX + kCardSize.x / 2 + 0.1f;
+            auto place = [](SceneObject& o, Vec2 at) { o.localPosition = {at.x, at.y, 0}; };
+            place(scoreCard, beside ? Vec2{-kBesideX, 0.7f} : kScorePortrait);
+            place(bestCard, beside ? Vec2{-kBesideX, -0.7f} : kBestPortrait);
+            place(hint.object(), beside ? Vec2{kBesideX, 0} : kHintPortrait);
+            hint.text = beside ? kHintBeside : kHint;
+        });
 
     // At the world origin, as the board layout expects. The combined detector comes first, so
     // it is the one the controller finds: pointer swipes and keys, one direction a frame.

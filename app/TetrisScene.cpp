@@ -1,11 +1,17 @@
 // Scene data of the block puzzle board: templates, colours, sounds, tray places and texts.
 #include "app/TetrisScene.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BlockPatternsText.h"
 #include "app/SceneKit.h"
+#include "app/ScreenFit.h"
 #include "app/ShellScene.h"
+#include "app/Theme.h"
 #include "blockpuzzle/BP_BlockCellController.h"
 #include "blockpuzzle/BP_BlockController.h"
 #include "blockpuzzle/BP_BlockShape.h"
@@ -34,14 +40,23 @@ const std::vector<Color> kPieceColors = {
 // Translucent slate: a light grid on the light background, a dark one on the dark.
 const Color kBoardColor{0.46f, 0.51f, 0.62f, 0.22f};
 const Color kDropColor{0.46f, 0.51f, 0.62f, 0.6f};
-const Color kScoreColor{0.46f, 0.51f, 0.62f, 1};
+const Color kScoreColor = kit::kPalette.muted;
 
 constexpr float kTrayY = -3.35f;
 constexpr float kTrayX = 1.85f;
 constexpr float kTrayCellSize = 0.26f;
+// Beside the board: a slot takes a piece five cells wide with a quarter cell to spare.
+constexpr float kLandscapeTrayCellSize = 0.45f;
+constexpr float kTrayPieceSlots = 5.5f;
+constexpr float kTrayGap = 0.4f;
+constexpr float kLandscapeTrayY = -0.5f;
 constexpr float kBurstSeconds = 0.5f;
 constexpr int kCellOrder = kit::kBoardOrder;
 constexpr int kPieceOrder = kit::kBoardOrder + 2;
+
+std::array<Vec3, 3> PortraitTray() {
+    return {Vec3{-kTrayX, kTrayY, 0}, Vec3{0, kTrayY, 0}, Vec3{kTrayX, kTrayY, 0}};
+}
 
 SpriteRenderer& CellSprite(SceneObject& o, int order) {
     auto& sprite = o.Add<SpriteRenderer>();
@@ -57,6 +72,10 @@ void Pooled(SceneObject& o, const std::string& pool) {
 Prefab BoardCell() {
     return {"Cell", [](SceneObject& o) {
                 CellSprite(o, kCellOrder);
+                // Opaque beneath the translucent cell, so an empty cell stands out from the
+                // page in both looks.
+                auto& well = CellSprite(o.AddChild(Theme::kWellName), kCellOrder - 1);
+                well.color = Theme::kLight.well;
                 o.Add<BP_BoardCellController>();
                 Pooled(o, "Cell");
             }};
@@ -74,12 +93,13 @@ Prefab PieceCell() {
             }};
 }
 
-Prefab Piece() {
-    return {"Block", [](SceneObject& o) {
+// `trayCell`: the cell side of a piece at rest, which follows the window's shape.
+Prefab Piece(std::shared_ptr<const float> trayCell) {
+    return {"Block", [trayCell](SceneObject& o) {
                 auto& area = o.Add<TouchArea>();
                 auto& piece = o.Add<BP_BlockController>();
                 piece.cellTemplate = PieceCell();
-                piece.cellSize = kTrayCellSize;
+                piece.cellSize = *trayCell;
                 piece.touchArea = &area;
                 Pooled(o, "Block");
             }};
@@ -121,10 +141,11 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     SceneObject& panel = *shell.panelBoard;
     auto& game = kit::Object(panel, "Board").Add<BP_GameController>();
     game.blockPatterns = &playList;
-    game.blockController = Piece();
+    auto trayCell = std::make_shared<float>(kTrayCellSize);
+    game.blockController = Piece(trayCell);
     game.cellBoardTemplate = BoardCell();
     game.effectScore = Effect();
-    game.blockPos = {Vec3{-kTrayX, kTrayY, 0}, Vec3{0, kTrayY, 0}, Vec3{kTrayX, kTrayY, 0}};
+    game.blockPos = PortraitTray();
     game.cellColors = kPieceColors;
     game.boardColor = kBoardColor;
     game.colorDrop = kDropColor;
@@ -141,6 +162,29 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     point.object().Add<AutoVisible>().timeOut = 1.5f;  // lasts until the end panel comes
     point.object().SetActive(false);
     game.textPoint = &point;
+
+    // A landscape window has room beside the board: the tray goes there in a row, with pieces
+    // as large as the room allows. Pieces in the tray keep their place until the next deal.
+    SceneObject& panelObject = panel;
+    shell.fit->arrangements.push_back(
+        [&game, &panelObject, trayCell](bool landscape, float halfWidth) {
+            float left = 2.5f + kTrayGap, right = halfWidth - kTrayGap;
+            float slot = (right - left) / 3;
+            float cell = std::min(kLandscapeTrayCellSize, slot / kTrayPieceSlots);
+            if (!landscape || cell < kTrayCellSize) {
+                *trayCell = kTrayCellSize;
+                game.blockPos = PortraitTray();
+            } else {
+                *trayCell = cell;
+                for (size_t i = 0; i < 3; ++i)
+                    game.blockPos[i] = {left + slot * (static_cast<float>(i) + 0.5f),
+                                        kLandscapeTrayY, 0};
+            }
+            std::vector<BP_BlockController*> pieces;
+            panelObject.GetAllInChildren(pieces, true);
+            for (BP_BlockController* piece : pieces)
+                piece->cellSize = *trayCell;
+        });
 
     shell.hooks->restart = [&game] { game.Restart(); };
     shell.hooks->continueWithAds = [&game] { game.ContinueWithAds(); };

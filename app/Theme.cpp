@@ -10,19 +10,38 @@
 #include "platform/Drawables.h"
 #include "platform/SceneObject.h"
 
-const Theme::Look Theme::kLight{kit::kPalette.text, kit::kPalette.quiet, kit::kPalette.panel};
-const Theme::Look Theme::kDark{
-    {0.91f, 0.92f, 0.95f, 1}, {0.27f, 0.29f, 0.36f, 1}, {0.18f, 0.19f, 0.25f, 1}};
+const Theme::Look Theme::kLight{kit::kPalette.text,       kit::kPalette.quiet,
+                                kit::kPalette.panel,      kit::kPalette.muted,
+                                {0.30f, 0.33f, 0.40f, 1}, {0.62f, 0.65f, 0.72f, 1},
+                                {0.30f, 0.33f, 0.40f, 1}};
+const Theme::Look Theme::kDark{{0.91f, 0.92f, 0.95f, 1}, {0.40f, 0.44f, 0.53f, 1},
+                               {0.13f, 0.14f, 0.19f, 1}, {0.68f, 0.71f, 0.78f, 1},
+                               {0.20f, 0.22f, 0.28f, 1}, {0.48f, 0.51f, 0.59f, 1},
+                               {0.62f, 0.65f, 0.72f, 1}};
 
 namespace {
 
 void Swap(Color& c, const Theme::Look& from, const Theme::Look& to) {
+    // The light look's board and well share a colour; each look keeps its own pairing.
     if (c == from.text)
         c = to.text;
     else if (c == from.quiet)
         c = to.quiet;
     else if (c == from.panel)
         c = to.panel;
+    else if (c == from.muted)
+        c = to.muted;
+    else if (c == from.boardCell)
+        c = to.boardCell;
+}
+
+void SwapSprite(Color& c, const Theme::Look& from, const Theme::Look& to, bool well) {
+    if (well) {
+        if (c == from.well) c = to.well;
+    } else if (c == from.board)
+        c = to.board;
+    else
+        Swap(c, from, to);
 }
 
 }  // namespace
@@ -32,9 +51,8 @@ bool Theme::IsDark(Color background) {
 }
 
 void Theme::OnFrame() {
-    if (!camera || seen_ == camera->backgroundColor) return;
-    seen_ = camera->backgroundColor;
-    bool dark = IsDark(*seen_);
+    if (!camera) return;
+    bool dark = IsDark(camera->backgroundColor);
     Recolour(dark ? kLight : kDark, dark ? kDark : kLight);
 }
 
@@ -47,4 +65,8 @@ void Theme::Recolour(const Look& from, const Look& to) {
     object().GetAllInChildren(images, true);
     for (UIImage* i : images)
         Swap(i->color, from, to);
+    std::vector<SpriteRenderer*> sprites;
+    object().GetAllInChildren(sprites, true);
+    for (SpriteRenderer* s : sprites)
+        SwapSprite(s->color, from, to, s->object().name == kWellName);
 }

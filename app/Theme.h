@@ -1,25 +1,28 @@
 // Keeps the shell's panels, cards, texts and quiet buttons in the look of the camera background.
 #pragma once
 
-#include <optional>
-
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
 class Camera;
 
-// On the canvas. The light switch only sets the camera background; when that changes, every
-// interface image and text below the canvas that wears a colour of the other look's palette
-// takes the same role's colour in the look now in force. Other colours (the games' boards,
-// tiles and pictures) are left as they are.
+// On the canvas. The light switch only sets the camera background; every frame, every image,
+// sprite and text below the canvas that wears a colour of the other look's palette takes the
+// same role's colour in the look in force (cells taken from a pool come back in the scene's
+// colour). Other colours (pieces, tiles, pictures) are left as they are.
 class Theme : public Behaviour {
   public:
     struct Look {
-        Color text, quiet, panel;
+        Color text, quiet, panel, muted;
+        Color board, boardCell;  // the 2048 backdrop and its empty cells
+        Color well;              // under each block-puzzle cell, so an empty one stands out
     };
     // The shell's palette as it is, and its counterpart for a dark background.
     static const Look kLight;
     static const Look kDark;
+
+    // The sprite under a block-puzzle cell is an object of this name.
+    static constexpr const char* kWellName = "Well";
 
     Camera* camera = nullptr;
 
@@ -29,5 +32,4 @@ class Theme : public Behaviour {
 
   private:
     void Recolour(const Look& from, const Look& to);
-    std::optional<Color> seen_;  // the background the colours were last set for
 };

@@ -31,13 +31,14 @@ struct Options {
     std::optional<uint64_t> seed;
     int screenW = 1080, screenH = 1920;
     bool screenGiven = false;
+    bool verbose = false;
     std::string config, script, record, screenshot;
 };
 
 const char* kUsage =
     "usage: puzzleduo [--headless] [--scene TetrisGame|TesraGame] [--data-dir DIR] [--seed N]\n"
     "                 [--screen WxH] [--config FILE] [--script FILE] [--record FILE]\n"
-    "                 [--screenshot FILE]\n";
+    "                 [--screenshot FILE] [--verbose]\n";
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -53,6 +54,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--data-dir") {
@@ -121,6 +124,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log log;
+    // Headless the log is part of the script output; a window keeps the terminal quiet and
+    // writes the log to a file in the data folder.
+    if (!opt.headless) log.SetEcho(opt.verbose);
     fs::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : fs::path(opt.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -131,6 +137,8 @@ int main(int argc, char** argv) {
                   << dataDir.string() << "; close it or give another --data-dir\n";
         return 2;
     }
+    if (!opt.headless && !log.SetFile(dataDir / "puzzleduo.log"))
+        std::cerr << "puzzleduo: the log cannot be written in " << dataDir.string() << "\n";
     // A folder that cannot hold the lock file cannot hold the store either; play on unsaved.
     if (lock.state() == DataFolderLock::State::Unavailable)
         log.Write("Data folder not locked: " + lock.error());

@@ -21,6 +21,10 @@ BoardLayout BoardLayout::Config(float screenW, float screenH, float spriteWidth)
     // The top edge of the top row sits at 15 % of the height and the grid hangs down from it.
     layout.paddingBottom =
         screenH * 0.15f - layout.cellSize * (R - 0.5f) - layout.spacing * ((R + 1) * 0.5f);
+    // Wider than high, the grid hanging from 15 % of the height would reach the bottom edge,
+    // under the hint and the banner: it is centred instead, with the score beside it.
+    if (screenW > screenH)
+        layout.paddingBottom = -(layout.cellSize + layout.spacing) * (R - 1) * 0.5f;
     // Centres the columns on x = 0.
     layout.paddingLeft = -(layout.cellSize * (C * 0.5f - 0.5f)) - layout.spacing * ((C - 1) * 0.5f);
     layout.cellScale = layout.cellSize / spriteWidth;

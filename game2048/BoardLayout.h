@@ -24,7 +24,8 @@ struct BoardLayout {
     Vector2 boardSize;
     Vector3 boardPosition;
 
-    // spriteWidth: width of the background cell sprite's bounds, in the sprite's own units.
+    // Landscape screens centre the grid vertically. spriteWidth: width of the background cell
+    // sprite's bounds, in the sprite's own units.
     static BoardLayout Config(float screenW, float screenH, float spriteWidth);
 
     // Depth grows by 1 per row and 0.1 per column.

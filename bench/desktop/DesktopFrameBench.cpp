@@ -55,7 +55,8 @@ class SdlVideo {
 struct WindowedTetris {
     SdlVideo video;
     std::string error;
-    std::unique_ptr<SdlWindow> window = SdlWindow::Open(540, 960, false, error);
+    Log windowLog;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(540, 960, false, windowLog, error);
     TestWorld world;
     std::unique_ptr<SdlRenderer> renderer;
     BP_GameController* game = nullptr;

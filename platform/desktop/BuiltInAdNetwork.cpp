@@ -53,7 +53,7 @@ class BuiltInAdNetwork::Interstitial : public InterstitialAd {
         if (!IsLoaded() || network.screen_->activeSelf()) return;
         state = State::Shown;
         network.showingInterstitial_ = network.Own(this);
-        network.ShowScreen(network.promotion_(), false);
+        network.ShowScreen(false);
         network.Post([this, self = network.showingInterstitial_] { OnAdOpening(); });
     }
     void Destroy() override { destroyed = true; }
@@ -76,7 +76,7 @@ class BuiltInAdNetwork::Video : public RewardBasedVideoAd {
         network.rewarded_ = false;
         network.videoEnds_ =
             network.engine_.realtimeSinceStartup() + network.settings_.videoSeconds;
-        network.ShowScreen(network.promotion_(), true);
+        network.ShowScreen(true);
         network.Post([this] {
             OnAdOpening();
             OnAdStarted();
@@ -102,11 +102,17 @@ class AdsReporter : public Behaviour, public StateReporter {
 };
 
 constexpr int kOverlayOrder = 1000;
+// Larger than any window's view of the world, so the ad screen covers every shape.
+constexpr float kScreenSide = 200;
+constexpr Color kAdColor{0.08f, 0.1f, 0.2f, 1};
+// A button, so it stands out from a light and a dark page alike and carries white text.
+constexpr Color kBannerColor{0.16f, 0.42f, 0.82f, 1};
+constexpr Color kAdQuietText{0.75f, 0.8f, 0.92f, 1};
 
 }  // namespace
 
 BuiltInAdNetwork::BuiltInAdNetwork(Engine& engine, Settings settings,
-                                   std::function<std::string()> promotion)
+                                   std::function<Promotion()> promotion)
     : engine_(engine), settings_(settings), promotion_(std::move(promotion)) {
     video_ = std::make_unique<Video>(*this);
     Overlay();
@@ -224,7 +230,7 @@ void BuiltInAdNetwork::Pump() {
         double left = videoEnds_ - now;
         if (left <= 1e-9 && !rewarded_) {
             rewarded_ = true;
-            countdown_->text = "Reward earned! Close to continue";
+            countdown_->text = "Reward earned!\nClose to continue your game";
             video_->OnAdRewarded(Reward{"continue", 1});
         } else if (!rewarded_) {
             countdown_->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
@@ -246,35 +252,41 @@ SceneObject& BuiltInAdNetwork::Overlay() {
     bannerStrip_ = &overlay_->AddChild("AdBanner");
     bannerStrip_->localPosition = {0, -4.6f, 0};
     auto& strip = bannerStrip_->Add<UIImage>();
-    strip.size = {20, 0.8f};
-    strip.color = {0.12f, 0.16f, 0.28f, 1};
+    strip.size = {kScreenSide, 0.8f};
+    strip.color = kBannerColor;
     strip.order = kOverlayOrder;
     strip.blocksPointer = true;
+    auto& stripButton = bannerStrip_->Add<Button>();
+    stripButton.size = {kScreenSide, 0.8f};
+    stripButton.order = kOverlayOrder;
+    stripButton.AddListener([this] { BannerClicked(); });
     auto& stripText = bannerStrip_->Add<UIText>();
     stripText.order = kOverlayOrder + 1;
     stripText.size = 0.3f;
     stripText.color = {1, 1, 1, 1};
     bannerStrip_->SetActive(false);
 
+    // A screen of its own: opaque, over everything the app draws, the banner included.
     screen_ = &overlay_->AddChild("AdScreen");
     auto& backdrop = screen_->Add<UIImage>();
-    backdrop.size = {20, 20};
-    backdrop.color = {0.08f, 0.1f, 0.2f, 0.97f};
+    backdrop.size = {kScreenSide, kScreenSide};
+    backdrop.color = kAdColor;
     backdrop.order = kOverlayOrder + 10;
     backdrop.blocksPointer = true;
-    SceneObject& title = screen_->AddChild("AdTitle");
-    title.localPosition = {0, 1.5f, 0};
-    screenTitle_ = &title.Add<UIText>();
-    screenTitle_->size = 0.45f;
-    screenTitle_->bold = true;
-    screenTitle_->color = {1, 1, 1, 1};
-    screenTitle_->order = kOverlayOrder + 11;
-    SceneObject& count = screen_->AddChild("AdCountdown");
-    count.localPosition = {0, 0, 0};
-    countdown_ = &count.Add<UIText>();
-    countdown_->size = 0.35f;
-    countdown_->color = {0.85f, 0.9f, 1, 1};
-    countdown_->order = kOverlayOrder + 11;
+    auto text = [this](const char* name, float y, float size, bool bold, Color color) {
+        SceneObject& o = screen_->AddChild(name);
+        o.localPosition = {0, y, 0};
+        auto& t = o.Add<UIText>();
+        t.size = size;
+        t.bold = bold;
+        t.color = color;
+        t.order = kOverlayOrder + 11;
+        return &t;
+    };
+    text("AdLabel", 3.2f, 0.28f, false, kAdQuietText)->text = "Advertisement";
+    screenTitle_ = text("AdTitle", 1.8f, 0.6f, true, {1, 1, 1, 1});
+    text("AdLine", 1.0f, 0.32f, false, kAdQuietText)->text = "Also in Puzzle Duo";
+    countdown_ = text("AdCountdown", -0.4f, 0.32f, false, {1, 1, 1, 1});
     SceneObject& close = screen_->AddChild("AdClose");
     close.localPosition = {0, -2.5f, 0};
     auto& closeImage = close.Add<UIImage>();
@@ -289,24 +301,41 @@ SceneObject& BuiltInAdNetwork::Overlay() {
     auto& closeText = close.Add<UIText>();
     closeText.text = "Close";
     closeText.order = kOverlayOrder + 13;
-    closeText.size = 0.35f;
+    closeText.size = 0.32f;
+    closeText.bold = true;
+    closeText.color = kAdColor;
+    SceneObject& cross = close.AddChild("AdCloseIcon");
+    cross.localPosition = {-0.85f, 0, 0};
+    auto& crossImage = cross.Add<UIImage>();
+    crossImage.sprite.name = "icon-close";
+    crossImage.size = {0.36f, 0.36f};
+    crossImage.color = kAdColor;
+    crossImage.order = kOverlayOrder + 13;
     screen_->SetActive(false);
     return *overlay_;
 }
 
 void BuiltInAdNetwork::Refresh() {
     bool shown = banner_ && !banner_->destroyed && banner_->state == State::Shown;
-    if (shown) bannerStrip_->Get<UIText>()->text = promotion_();
+    if (shown) bannerStrip_->Get<UIText>()->text = promotion_().line;
     bannerStrip_->SetActive(shown);
 }
 
-void BuiltInAdNetwork::ShowScreen(const std::string& title, bool countdown) {
-    screenTitle_->text = title;
+void BuiltInAdNetwork::ShowScreen(bool countdown) {
+    screenTitle_->text = promotion_().title;
+    // A full-screen ad comes when a game has ended (or a new one starts): it only says how to
+    // get back, never that a game goes on.
     countdown_->text =
         countdown
             ? "Reward in " + std::to_string(static_cast<int>(std::ceil(settings_.videoSeconds)))
-            : "Tap Close to go back to your game";
+            : "Tap Close to go back to Puzzle Duo";
     screen_->SetActive(true);
+}
+
+void BuiltInAdNetwork::BannerClicked() {
+    if (!banner_ || banner_->state != State::Shown) return;
+    Post([banner = banner_] { banner->OnAdOpening(); });
+    engine_.LoadScene(promotion_().scene);
 }
 
 void BuiltInAdNetwork::CloseClicked() {

@@ -20,8 +20,13 @@ class BuiltInAdNetwork : public AdNetworkClient {
         double loadSeconds = 1;
         double videoSeconds = 5;
     };
-    // `promotion` gives the line shown in every ad (it names the game not being played).
-    BuiltInAdNetwork(Engine& engine, Settings settings, std::function<std::string()> promotion);
+    // What every ad promotes: the game not being played.
+    struct Promotion {
+        std::string line;   // the banner's text
+        std::string title;  // the game's name, the full-screen ad's title
+        std::string scene;  // the scene a click on the banner loads
+    };
+    BuiltInAdNetwork(Engine& engine, Settings settings, std::function<Promotion()> promotion);
     ~BuiltInAdNetwork() override;
 
     std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size,
@@ -57,13 +62,14 @@ class BuiltInAdNetwork : public AdNetworkClient {
     void LoadLater(Ad& ad, std::shared_ptr<void> keepAlive, std::function<State()> loaded);
     SceneObject& Overlay();
     void Refresh();  // the banner strip follows the banner's state
-    void ShowScreen(const std::string& title, bool countdown);
+    void ShowScreen(bool countdown);
+    void BannerClicked();
     void CloseClicked();
     std::shared_ptr<Interstitial> Own(Interstitial* ad);
 
     Engine& engine_;
     Settings settings_;
-    std::function<std::string()> promotion_;
+    std::function<Promotion()> promotion_;
     std::vector<std::function<void()>> queue_;
     struct Timer {
         double due;

@@ -3,6 +3,8 @@
 // The worker thread alone touches the mixer until it publishes the state; the main thread after.
 #include "platform/sdl/SdlAudio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -44,6 +46,20 @@ std::vector<int16_t> Synthesize(const Tone& tone, int rate, int channels) {
     return out;
 }
 
+// The sound library prints its own errors to stderr when it looks for a device that is not
+// there; the one line that matters is our own. The library is loaded as SDL would load it and
+// kept, so SDL finds it with its handler already set.
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(Quiet);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(Log& log) : log_(log) {
@@ -57,6 +73,7 @@ SdlAudio::SdlAudio(Log& log) : log_(log) {
 }
 
 void SdlAudio::Open() {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure_ = std::string("Sound is off, no audio device: ") + SDL_GetError();
         state_.store(State::Failed, std::memory_order_release);

@@ -152,9 +152,17 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
     renderer.Collect(engine);
     renderer.Draw();
     std::string error;
-    if (!window.SavePng(options.screenshotPath, error)) {
+    if (!window.SavePicture(options.screenshotPath, error)) {
         std::cerr << "puzzleduo: screenshot " << options.screenshotPath
                   << " cannot be written: " << error << "\n";
+        return 1;
+    }
+    std::ofstream drawn(options.screenshotPath + ".json");
+    drawn << nlohmann::json{{"window", {window.PixelSize().x, window.PixelSize().y}},
+                            {"items", renderer.drawn()}}
+          << "\n";
+    if (!drawn) {
+        std::cerr << "puzzleduo: " << options.screenshotPath << ".json cannot be written\n";
         return 1;
     }
     return 0;
@@ -173,7 +181,7 @@ int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
     bool scripted = !options.scriptPath.empty();
     bool recording = !scripted && !options.recordPath.empty();
     std::string error;
-    auto window = SdlWindow::Open(options.width, options.height, !recording, error);
+    auto window = SdlWindow::Open(options.width, options.height, !recording, engine.log, error);
     if (!window) {
         engine.log.Write("The window couldn't open: " + error);
         return 1;

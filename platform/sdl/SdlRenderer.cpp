@@ -134,6 +134,7 @@ void SdlRenderer::Draw() {
     SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), Byte(back.a));
     SDL_RenderClear(renderer_);
     pictures_.Prune();
+    drawnItems_ = nlohmann::json::array();
     if (!camera_ || camera_->orthographicSize <= 0) return;
     View view{*camera_, screenHeight_, screenHeight_ / (2 * camera_->orthographicSize)};
     for (const Item& item : items_)
@@ -180,6 +181,16 @@ SDL_FRect SdlRenderer::Rect(const View& view, const SceneObject& object, Vec2 si
     return {c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
 }
 
+void SdlRenderer::Record(const char* kind, const SceneObject& object, const SDL_FRect& rect,
+                         Color color, const std::string& what) {
+    drawnItems_.push_back({{"name", object.name},
+                           {"kind", kind},
+                           {"rect", {rect.x, rect.y, rect.w, rect.h}},
+                           {"color", {color.r, color.g, color.b, color.a}},
+                           {"what", what},
+                           {"button", object.Get<Button>() != nullptr}});
+}
+
 void SdlRenderer::DrawOne(const View& view, const SpriteRenderer& s, Pop pop) {
     float sliceSide = 0;
     if (s.drawMode == DrawMode::Sliced) {
@@ -189,17 +200,21 @@ void SdlRenderer::DrawOne(const View& view, const SpriteRenderer& s, Pop pop) {
         sliceSide = std::min(s.spriteSize.x, s.spriteSize.y) *
                     std::min(std::abs(scale.x), std::abs(scale.y)) * view.pixelsPerUnit * pop.scale;
     }
-    DrawSprite(s.sprite, Rect(view, s.object(), s.size, pop), s.color, sliceSide);
+    SDL_FRect rect = Rect(view, s.object(), s.size, pop);
+    Record("sprite", s.object(), rect, s.color, s.sprite.name);
+    DrawSprite(s.sprite, rect, s.color, sliceSide);
 }
 
 void SdlRenderer::DrawOne(const View& view, const UIImage& image, Pop pop) {
     // Interface images keep round corners when stretched: the radius follows the shorter side.
     SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    Record("image", image.object(), rect, image.color, image.sprite.name);
     DrawSprite(image.sprite, rect, image.color, std::min(rect.w, rect.h));
 }
 
 void SdlRenderer::DrawOne(const View& view, const RawImage& image, Pop pop) {
     SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    Record("picture", image.object(), rect, image.color, "");
     if (!image.texture)
         DrawPlain(rect, image.color);
     else if (SDL_Texture* t = pictures_.Texture(image.texture))
@@ -224,7 +239,7 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color 
         const SdlShapes::Level& level = shapes_.ForRadius(*shape, corner);
         if (!level.texture)
             DrawPlain(rect, color);
-        else if (sliceSide > 0)
+        else if (sliceSide > 0 && !shape->ink)
             DrawSliced(level, rect, corner, color);
         else
             DrawTexture(level.texture.get(), rect, color);
@@ -273,6 +288,7 @@ void SdlRenderer::DrawText(const View& view, const SceneObject& object, const st
     float w = rendered.width * pop.scale, h = rendered.height * pop.scale;
     SDL_FRect rect{c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
     if (pop.scale == 1) rect.x = std::round(rect.x), rect.y = std::round(rect.y);
+    Record(bold ? "bold text" : "text", object, rect, color, text);
     DrawTexture(rendered.texture, rect, color);
 }
 

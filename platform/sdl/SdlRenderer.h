@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/Math.h"
@@ -33,6 +35,10 @@ class SdlRenderer {
     // True while something on screen moves by itself (a particle burst or an appearing pop), so
     // the loop must not sleep.
     bool moving() const { return moving_; }
+    // What the last Draw drew, in drawing order: per item its object's name, kind, rectangle
+    // in window pixels (x, y from the top left, w, h), colour, and its text or sprite name.
+    // Saved beside a screenshot, so a test knows where each thing is without guessing.
+    const nlohmann::json& drawn() const { return drawnItems_; }
 
   private:
     // The "Appear" pop of the subtrees around a drawable: world point p goes to offset + p * scale.
@@ -73,7 +79,11 @@ class SdlRenderer {
     void DrawText(const View& view, const SceneObject& object, const std::string& text, float size,
                   bool bold, Color color, Pop pop);
 
+    void Record(const char* kind, const SceneObject& object, const SDL_FRect& rect, Color color,
+                const std::string& what);
+
     SDL_Renderer* renderer_;
+    nlohmann::json drawnItems_ = nlohmann::json::array();
     SdlShapes shapes_;
     SdlPictures pictures_;
     SdlFonts fonts_;

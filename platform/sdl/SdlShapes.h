@@ -1,4 +1,6 @@
-// The sprites drawn by name, made in code: rounded cells, panels and circles.
+// The sprites drawn by name, made in code: rounded cells, panels, circles, and the icons of the
+// interface ("icon-pause", "icon-play", "icon-home", "icon-restart", "icon-close",
+// "icon-sound-on", "icon-sound-off", "icon-light", "icon-dark").
 #pragma once
 
 #include <map>
@@ -18,10 +20,13 @@ class SdlShapes {
     };
     // The same shape at several resolutions, smallest first, since a texture scaled far up
     // blurs its edges and one scaled far down makes them jagged.
+    // Whether a point of an icon is inked; x and y run from -1 to 1, y down.
+    using Ink = bool (*)(float x, float y);
     struct Shape {
         float cornerFraction;  // corner radius over side
         float shade;           // width of the darker band inside the edge over side; 0 for none
         std::vector<Level> levels;
+        Ink ink = nullptr;  // set for icons, which are drawn whole, never sliced
     };
 
     explicit SdlShapes(SDL_Renderer* renderer);

@@ -2,19 +2,41 @@
 // A hardware renderer with vsync when there is one, software otherwise.
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL_image.h>
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, bool resizable,
+#include "platform/Log.h"
+
+SDL_Rect SdlWindow::Fit(int width, int height, SDL_Rect usable, int titleBar) {
+    // Shrunk, keeping its shape, until it and its title bar fit; then centred.
+    double room = std::min(1.0, std::min(static_cast<double>(usable.w) / width,
+                                         static_cast<double>(usable.h - titleBar) / height));
+    int w = std::max(1, static_cast<int>(width * room)),
+        h = std::max(1, static_cast<int>(height * room));
+    int x = usable.x + (usable.w - w) / 2;
+    int y = usable.y + titleBar + std::max(0, (usable.h - titleBar - h) / 2);
+    return {x, y, w, h};
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, bool resizable, Log& log,
                                            std::string& error) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    WindowPtr window(SDL_CreateWindow("Puzzle Duo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, flags));
+    SDL_Rect usable{0, 0, width, height + kTitleBar};
+    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    SDL_Rect place = Fit(width, height, usable, kTitleBar);
+    WindowPtr window(SDL_CreateWindow("Puzzle Duo", place.x, place.y, place.w, place.h, flags));
     if (!window) {
         error = SDL_GetError();
         return nullptr;
     }
+    log.Write("Window " + std::to_string(place.w) + "x" + std::to_string(place.h) + " at (" +
+              std::to_string(place.x) + ", " + std::to_string(place.y) + ")" +
+              (known ? " in a usable area of " + std::to_string(usable.w) + "x" +
+                           std::to_string(usable.h) + " at (" + std::to_string(usable.x) + ", " +
+                           std::to_string(usable.y) + ")"
+                     : ""));
     RendererPtr renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -55,13 +77,15 @@ void SdlWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool SdlWindow::SavePng(const std::string& path, std::string& error) const {
+bool SdlWindow::SavePicture(const std::string& path, std::string& error) const {
+    bool bmp = path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
     SDL_Point size = PixelSize();
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
     if (!shot ||
         SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                              shot->pitch) != 0 ||
-        IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        (bmp ? SDL_SaveBMP(shot.get(), path.c_str()) : IMG_SavePNG(shot.get(), path.c_str())) !=
+            0) {
         error = SDL_GetError();
         return false;
     }

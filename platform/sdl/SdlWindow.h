@@ -7,11 +7,19 @@
 #include "platform/Math.h"
 #include "platform/sdl/SdlHandles.h"
 
+class Log;
+
 class SdlWindow {
   public:
-    // Opens a portrait window of this size in window units; null with `error` set on failure.
-    static std::unique_ptr<SdlWindow> Open(int width, int height, bool resizable,
+    // Room kept above the window for the title bar the desktop adds.
+    static constexpr int kTitleBar = 40;
+
+    // Opens a window of this size in window units, made smaller in the same shape where the
+    // display's usable area is smaller; null with `error` set on failure.
+    static std::unique_ptr<SdlWindow> Open(int width, int height, bool resizable, Log& log,
                                            std::string& error);
+    // Where a window of this size goes in the usable area: whole, with its title bar.
+    static SDL_Rect Fit(int width, int height, SDL_Rect usable, int titleBar);
 
     SDL_Renderer* renderer() const { return renderer_.get(); }
     // Whether presenting waits for the display, so the loop need not pace itself.
@@ -24,8 +32,9 @@ class SdlWindow {
     Vec2 TouchToScreen(float x, float y) const;
     void ToggleFullscreen();
     void Present() { SDL_RenderPresent(renderer_.get()); }
-    // Saves what has been drawn since the last present.
-    bool SavePng(const std::string& path, std::string& error) const;
+    // Saves what has been drawn since the last present: as BMP when the name ends in ".bmp"
+    // (quick for a test to read), else as PNG.
+    bool SavePicture(const std::string& path, std::string& error) const;
 
   private:
     SdlWindow(WindowPtr window, RendererPtr renderer, bool vsync);

@@ -127,8 +127,9 @@ TEST_P(Switch, BackToLightRestoresEveryInterfaceColour) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Switch, ::testing::Values("TetrisGame", "TesraGame"));
 
-// The boards keep the colours their scenes give them: tiles pick their text for their own colour.
-TEST(Theme, LeavesTheGamesColoursAlone) {
+// The dark look covers the 2048 board (backdrop and empty cells) and nothing else of the game:
+// tiles keep their colours and pick their text for their own colour.
+TEST(Theme, DarkensThe2048BoardButLeavesTheTilesAlone) {
     AppHarness app("TesraGame", [](PreferenceStore& p) {
         p.SetInt("SHOWDEMO", 1);
         p.SetString("level", "1|2|3|4\n5|6|7|8\n9|10|11|12\nX|X|X|1");
@@ -151,7 +152,20 @@ TEST(Theme, LeavesTheGamesColoursAlone) {
     std::vector<Color> before = world();
     ASSERT_GT(before.size(), 16u);
     app.Run("click buttonLightOnIngame\nframes 1");
-    EXPECT_EQ(world(), before);
+    std::vector<Color> after = world();
+    ASSERT_EQ(after.size(), before.size());
+    int board = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == Theme::kLight.board || before[i] == Theme::kLight.boardCell) {
+            ++board;
+            EXPECT_TRUE(after[i] == Theme::kDark.board || after[i] == Theme::kDark.boardCell);
+        } else {
+            EXPECT_EQ(after[i], before[i]) << "item " << i;
+        }
+    }
+    EXPECT_EQ(board, 17) << "the backdrop and the sixteen empty cells";
+    app.Run("click buttonLightOffIngame\nframes 1");
+    EXPECT_EQ(world(), before) << "the light look comes back exactly";
 }
 
 }  // namespace

@@ -25,11 +25,14 @@ PPU = H / 10  # pixels per world unit: the camera shows 10 units of height
 # The looks, as app/ShellScene.cpp, app/SceneKit.h and app/Theme.cpp set them.
 LOOKS = {
     "light": {"background": (0.96, 0.95, 0.92), "text": (0.16, 0.17, 0.22),
-              "quiet": (0.86, 0.87, 0.9), "panel": (0.98, 0.97, 0.95)},
+              "quiet": (0.36, 0.40, 0.49), "panel": (0.98, 0.97, 0.95),
+              "muted": (0.33, 0.36, 0.44), "well": (0.30, 0.33, 0.40)},
     "dark": {"background": (0.11, 0.12, 0.16), "text": (0.91, 0.92, 0.95),
-             "quiet": (0.27, 0.29, 0.36), "panel": (0.18, 0.19, 0.25)},
+             "quiet": (0.40, 0.44, 0.53), "panel": (0.13, 0.14, 0.19),
+             "muted": (0.68, 0.71, 0.78), "well": (0.62, 0.65, 0.72)},
 }
-BUTTON = (0.27, 0.52, 0.93)
+BUTTON = (0.16, 0.42, 0.82)
+BUTTON_TEXT = (1, 1, 1)
 DIM_ALPHA = 0.55
 TOLERANCE = 10  # per channel, out of 255
 
@@ -135,7 +138,7 @@ def check_menu(c):
     c.text("title", (0, 3.2), (4.5, 0.7), c.look["text"])
     c.colour_at("PLAY button", -1.3, 0.55, BUTTON)
     c.colour_at("Rate button", -2.3, -2.1, c.look["quiet"])
-    c.text("Rate label", (-1.3, -2.1), (1.2, 0.4), c.look["text"])
+    c.text("Rate label", (-1.3, -2.1), (1.2, 0.4), BUTTON_TEXT)
 
 
 def check_block_puzzle(c):
@@ -145,7 +148,8 @@ def check_block_puzzle(c):
     for r, row in enumerate(bp["cells"]):
         for col, painted in enumerate(row):
             rgba = [int(painted[i:i + 2], 16) / 255 for i in (1, 3, 5, 7)]
-            want = over(rgba[:3], rgba[3], c.look["background"])
+            # Each cell lies on its opaque well.
+            want = over(rgba[:3], rgba[3], c.look["well"])
             # The middle and four points half way to the rim: the cell is where it should be.
             for dx, dy in ((0, 0), (-0.25, 0), (0.25, 0), (0, -0.25), (0, 0.25)):
                 c.colour_at(f"cell {r},{col}", left + (col + dx) * cs, top - (r + dy) * cs, want)
@@ -153,7 +157,7 @@ def check_block_puzzle(c):
     c.expect(filled > 10, f"only {filled} filled cells: not a game under way")
     score = c.state["texts"]["scoreIngame"]
     c.expect(score != "", "no score text")
-    c.text("score", (-1.75, 3.1), (1.2, 0.5), (0.46, 0.51, 0.62))
+    c.text("score", (-1.75, 3.1), (1.2, 0.5), c.look["muted"])
 
 
 def layout_2048(state):

@@ -31,6 +31,15 @@ TEST(BoardLayoutTest, PortraitAndSquareScreens) {
     }
 }
 
+TEST(BoardLayoutTest, LandscapeCentresTheGridSoItStaysClearOfTheBottomEdge) {
+    const BoardLayout layout = BoardLayout::Config(17.7778f, 10, 1);
+    EXPECT_NEAR(layout.cellSize, 1.3953f, kTolerance) << "the height still sets the size";
+    EXPECT_NEAR(layout.getCellPos(0, 0, 0).y, -layout.getCellPos(3, 0, 0).y, kTolerance);
+    EXPECT_NEAR(layout.boardPosition.y, 0, kTolerance);
+    // Backdrop included, the grid ends well above the bottom band where hint and banner go.
+    EXPECT_GT(layout.boardPosition.y - layout.boardSize.y / 2, -3.5f);
+}
+
 TEST(BoardLayoutTest, PortraitBackdropCellsAndScale) {
     const BoardLayout layout = BoardLayout::Config(5.625f, 10, 0.5f);
     EXPECT_NEAR(layout.cellScale, 0.9811f / 0.5f, kTolerance);

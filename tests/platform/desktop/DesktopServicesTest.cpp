@@ -167,7 +167,9 @@ TEST_F(UserTimerTest, NotificationCarriesTheInstalledIcon) {
 
 struct NetworkTest : ::testing::Test {
     TestWorld world;
-    BuiltInAdNetwork network{*world.engine, {true, 1, 5}, [] { return std::string("Try it"); }};
+    BuiltInAdNetwork network{*world.engine, {true, 1, 5}, [] {
+                                 return BuiltInAdNetwork::Promotion{"Try it", "It", "Other"};
+                             }};
     std::vector<std::string> events;
 };
 
@@ -218,6 +220,23 @@ TEST_F(NetworkTest, ClosingTheVideoEarlyIsASkip) {
     world.input.clicks = {"AdClose"};
     world.Frames(400);
     EXPECT_EQ(events, (std::vector<std::string>{"closed"}));
+}
+
+TEST_F(NetworkTest, AClickOnTheBannerOpensTheOtherGame) {
+    world.engine->RegisterScene("Other", [](Engine& e) { e.CreateObject("OtherRoot"); });
+    auto banner = network.CreateBanner("B", AdSize::SmartBanner, AdPosition::Bottom);
+    banner->OnAdOpening += [&] { events.push_back("opened"); };
+    // Not shown yet: a click on the place of the banner does nothing.
+    world.input.clicks = {"AdBanner"};
+    world.Frames(1);
+    banner->LoadAd({});
+    world.Frames(61);
+    ASSERT_EQ(network.BannerState(), "shown");
+    EXPECT_TRUE(events.empty());
+    world.input.clicks = {"AdBanner"};
+    world.Frames(2);
+    EXPECT_EQ(world.engine->sceneName(), "Other");
+    EXPECT_EQ(events, std::vector<std::string>{"opened"});
 }
 
 }  // namespace
