@@ -1,6 +1,7 @@
 // The one place that chooses a backend for each outside-world service.
 #include "app/AppServices.h"
 
+#include "app/Games.h"
 #include "app/PromotionViews.h"
 
 #include "platform/Engine.h"
@@ -21,14 +22,10 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
 
     BuiltInAdNetwork::Settings ads{settings.ads.fill, settings.ads.loadSeconds,
                                    settings.ads.videoSeconds};
-    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads,
-                                              [&engine] {
-                                                  return engine.sceneName() == "TesraGame"
-                   ? BuiltInAdNetwork::Promotion{"Try Block Puzzle in Puzzle Duo!", "Block Puzzle",
-                                                 "TetrisGame"}
-                   : BuiltInAdNetwork::Promotion{"Try 2048 Levels in Puzzle Duo!", "2048 Levels",
-                                                 "TesraGame"};
-                                              });
+    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads, [&engine] {
+        const Game& other = OtherGame(engine.sceneName());
+        return BuiltInAdNetwork::Promotion{other.promotion, other.look.title, other.scene};
+    });
     s.ads = ads_.get();
     AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
 

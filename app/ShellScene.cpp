@@ -121,7 +121,7 @@ void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
 
 }  // namespace
 
-ShellScene BuildShell(Engine& engine, const ShellLook& look) {
+ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink& other) {
     DataManager::gameSection = look.progressSection;
     ShellScene scene;
     scene.hooks = std::make_shared<GameHooks>();
@@ -172,13 +172,10 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
     kit::ButtonWithLabel(
         menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.3f, 0.75f},
         [&c] { c.GetMoreGame(); }, kit::kBarOrder, kPalette.quiet);
-    bool toTesra = look.otherGameIsTesra;
     kit::ButtonWithLabel(
-        menu, "ButtonOtherGame", look.otherGameLabel, {0, -3.1f}, {4.9f, 0.75f},
-        [&menuController, toTesra] {
-            toTesra ? menuController.LoadTesraGame() : menuController.LoadTetrisGame();
-        },
-        kit::kBarOrder, kPalette.quiet);
+        menu, "ButtonOtherGame", "Play " + other.title, {0, -3.1f}, {4.9f, 0.75f},
+        [&menuController, load = other.load] { (menuController.*load)(); }, kit::kBarOrder,
+        kPalette.quiet);
 
     // Best score on the menu: the number is the first text, so the flow writes it.
     SceneObject& best = kit::Object(canvas, "scoreMainMenu", {0, 1.7f});

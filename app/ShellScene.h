@@ -7,6 +7,7 @@
 #include <vector>
 
 class Engine;
+class MainMenuController;
 class SceneController;
 class SceneObject;
 class ScreenFit;
@@ -14,12 +15,16 @@ class ScreenFit;
 struct ShellLook {
     std::string title;                   // the game's name on the menu
     std::vector<std::string> demoPages;  // how-to-play texts, one page each
-    std::string otherGameLabel;          // the menu control that loads the other scene
-    bool otherGameIsTesra = true;
-    std::string progressSection;  // where the game keeps its progress in the store
+    std::string progressSection;         // where the game keeps its progress in the store
     // How-to-play pictures, one per page, as rows of cells: '.' empty, '#' placed, '+' what the
     // page is about (the piece, the line), '1' to '9' a tile of that level, ' ' no cell.
     std::vector<std::vector<std::string>> demoPictures;
+};
+
+// The game the menu offers beside this one: its name and the control that loads it.
+struct OtherGameLink {
+    std::string title;
+    void (MainMenuController::*load)() = nullptr;
 };
 
 // What the game in the board panel offers to the shell's controls.
@@ -35,4 +40,4 @@ struct ShellScene {
     std::shared_ptr<GameHooks> hooks;  // filled in by the game's scene part
 };
 
-ShellScene BuildShell(Engine& engine, const ShellLook& look);
+ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink& other);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/AppServices.h"
+#include "app/Games.h"
 #include "app/Scenes.h"
 #include "app/Settings.h"
 #include "platform/DataFolderLock.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct Options {
     bool headless = false;
-    std::string scene = "TetrisGame";
+    std::string scene = Games().front().scene;
     std::string dataDir;
     std::optional<uint64_t> seed;
     int screenW = 1080, screenH = 1920;
@@ -35,10 +36,15 @@ struct Options {
     std::string config, script, record, screenshot;
 };
 
-const char* kUsage =
-    "usage: puzzleduo [--headless] [--scene TetrisGame|TesraGame] [--data-dir DIR] [--seed N]\n"
-    "                 [--screen WxH] [--config FILE] [--script FILE] [--record FILE]\n"
-    "                 [--screenshot FILE] [--verbose]\n";
+std::string Usage() {
+    std::string scenes;
+    for (const Game& game : Games())
+        scenes += (scenes.empty() ? "" : "|") + game.scene;
+    return "usage: puzzleduo [--headless] [--scene " + scenes +
+           "] [--data-dir DIR] [--seed N]\n"
+           "                 [--screen WxH] [--config FILE] [--script FILE] [--record FILE]\n"
+           "                 [--screenshot FILE] [--verbose]\n";
+}
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
     Options opt;
     std::string error;
     if (!ParseArgs(argc, argv, opt, error)) {
-        std::cerr << "puzzleduo: " << error << "\n" << kUsage;
+        std::cerr << "puzzleduo: " << error << "\n" << Usage();
         return 2;
     }
     Log log;
@@ -179,7 +185,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!engine.LoadScene(opt.scene)) {
-        std::cerr << "puzzleduo: unknown scene '" << opt.scene << "'\n" << kUsage;
+        std::cerr << "puzzleduo: unknown scene '" << opt.scene << "'\n" << Usage();
         return 2;
     }
     engine.ApplyPendingScene();
