@@ -7,15 +7,6 @@
 
 #include "platform/NullServices.h"
 
-class AdNetworkClient;
-class AnalyticsLogger;
-class InstalledAppCheck;
-class NotificationScheduler;
-class RealtimeDatabase;
-class RemoteConfigClient;
-class UrlOpener;
-class WebLoader;
-
 struct AdUnits {
     std::string banner, interstitial, rewarded;
 };

@@ -334,12 +334,13 @@ TEST(BP_GameControllerTest, VideoNotWatchedToTheEndEndsTheGame) {
 
 TEST(BP_GameControllerTest, AcceptingWithNoVideoLoadedEndsTheGame) {
     BP_GameWorld w({"1:1:1:1:1"});
-    AdService::Locate = &VideoReadyAds::Locate;  // the flow offers; the video then fails
+    AdService::Locate = &VideoReadyAds::Locate;  // the flow offers
     w.world.prefs->SetString("BOARD", BoardString(kNoRoomForFiveAcross));
     w.Frames();
     w.Show();
     w.Seconds(1.6);
     w.game->ContinueWithAds();
+    FakeAdService::current->EndVideo(ShowResult::Failed);  // it was not loaded after all
     EXPECT_EQ(w.scene->currentPanel, w.scene->panelEndGame);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/Context.h"
 #include "shell/SceneController.h"
 #include "shell/SoundManager.h"
+#include "tests/support/FakeAdService.h"
 #include "tests/support/TestWorld.h"
 
 namespace bptest {
@@ -39,19 +40,11 @@ struct RecordingAudio : Audio {
     }
 };
 
-// The screen flow asks whether a rewarded video is ready and is told yes; a video asked for
-// then fails to play, as one that was not loaded after all.
-struct VideoReadyAds : AdService {
-    void ShowBanner() override {}
-    void RequestInterstitialAds() override {}
-    void ShowInterstitialAds() override {}
-    void RequestRewardBasedVideo() override {}
-    bool isVideoRewardReady() override { return true; }
-    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override {
-        callBack(ShowResult::Failed);
-    }
+// The screen flow asks whether a rewarded video is ready and is told yes.
+struct VideoReadyAds : FakeAdService {
     static AdService* Locate() {
         static VideoReadyAds ads;
+        current = &ads;
         return &ads;
     }
 };

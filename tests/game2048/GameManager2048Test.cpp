@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game2048/KeyboardDetector.h"
@@ -21,6 +19,7 @@
 #include "shell/Context.h"
 #include "shell/SceneController.h"
 #include "shell/SoundManager.h"
+#include "tests/support/FakeAdService.h"
 #include "tests/support/TestWorld.h"
 
 namespace game2048 {
@@ -443,30 +442,16 @@ TEST_F(GameManager2048Test, ContinueWithoutAReadyVideoEndsTheGame) {
     EXPECT_EQ(State()["isGameOver"], true);
 }
 
-// An ad service with a rewarded video ready; the video ends when the test says so.
-struct VideoAds : AdService {
-    std::function<void(ShowResult)> shown;
-    void ShowBanner() override {}
-    void RequestInterstitialAds() override {}
-    void ShowInterstitialAds() override {}
-    void RequestRewardBasedVideo() override {}
-    bool isVideoRewardReady() override { return true; }
-    void ShowRewardBasedVideo(std::function<void(ShowResult)> callBack) override {
-        shown = std::move(callBack);
-    }
-    static inline VideoAds* current = nullptr;
-};
-
 struct GameManager2048WithAdsTest : GameManager2048Test {
-    VideoAds ads;
+    FakeAdService ads;
     GameManager2048WithAdsTest() {
-        VideoAds::current = &ads;
-        AdService::Locate = [] { return static_cast<AdService*>(VideoAds::current); };
+        FakeAdService::current = &ads;
+        AdService::Locate = &FakeAdService::Locate;
     }
     ~GameManager2048WithAdsTest() override { AdService::Locate = nullptr; }
     void WatchVideoToTheEnd() {
         ASSERT_TRUE(ads.shown);
-        std::exchange(ads.shown, nullptr)(ShowResult::Finished);
+        ads.EndVideo(ShowResult::Finished);
         world.Frames();
     }
 };
