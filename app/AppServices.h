@@ -11,6 +11,7 @@ class Engine;
 class BuiltInAdNetwork;
 class DesktopNetwork;
 class ReminderScheduler;
+class StoreUrlOpener;
 class SystemUrlOpener;
 
 class AppServices {
@@ -23,6 +24,7 @@ class AppServices {
   private:
     std::unique_ptr<BuiltInAdNetwork> ads_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
+    std::unique_ptr<StoreUrlOpener> storeOpener_;  // desktop windows only
     std::unique_ptr<ReminderScheduler> reminders_;
     std::unique_ptr<DesktopNetwork> network_;
 };

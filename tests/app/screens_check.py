@@ -40,6 +40,7 @@ LOSE = ["click ButtonPlay", "frames 2", "key up", "wait 3"]
 # screen, stored, script once the look is set
 SCREENS = [
     ("menu", None, []),
+    ("store opened", None, ["click ButtonRate", "frames 2"]),
     ("how-to", None, ["click ButtonPlay", "frames 5"]),
     ("board", MIDGAME, PLAY),
     ("pause", MIDGAME, PLAY + ["click ButtonPause", "frames 5"]),
@@ -165,11 +166,16 @@ def check(picture, record, screen, ratios):
             if item["rect"][2] < w and not inside(item["rect"], w, h):
                 errors.append(f"button {name} is cut off: {item['rect']}")
                 continue
-            fill = mode(picture.pixels(x + rw * 0.25, y + rh * 0.15, x + rw * 0.75, y + rh * 0.3))
-            ring = [picture.at(x - 4, y + rh / 2), picture.at(x + rw + 4, y + rh / 2),
-                    picture.at(x + rw / 2, y - 4), picture.at(x + rw / 2, y + rh + 4)]
-            around = [p for p in ring if p != fill] or ring
-            r = min(ratio(fill, p) for p in around)
+            # Just inside each side against just outside it, where outside is in the window.
+            sides = [((x + 2, y + rh / 2), (x - 4, y + rh / 2)),
+                     ((x + rw - 2, y + rh / 2), (x + rw + 4, y + rh / 2)),
+                     ((x + rw / 2, y + 2), (x + rw / 2, y - 4)),
+                     ((x + rw / 2, y + rh - 2), (x + rw / 2, y + rh + 4))]
+            pairs = [(picture.at(*a), picture.at(*b)) for a, b in sides
+                     if 0 <= b[0] < w and 0 <= b[1] < h]
+            if not pairs:
+                continue
+            r = min(ratio(a, b) for a, b in pairs)
             note("button", r, name)
             if r < 3:
                 errors.append(f"button {name}: {r:.2f}:1 against its surroundings, needs 3:1")
@@ -221,6 +227,17 @@ def check(picture, record, screen, ratios):
         for b in texts[a_i + 1:]:
             if overlap(a["rect"], b["rect"]):
                 errors.append(f"texts overlap: {a['what']!r} and {b['what']!r}")
+    # Texts on a card keep a margin of a tenth of a unit from its edges.
+    margin = 0.1 * record["pixelsPerUnit"]
+    cards = [i for i in visible if i["name"] == "Card"]
+    for t in texts:
+        for card in cards:
+            x, y, cw, ch = card["rect"]
+            if overlap(t["rect"], card["rect"]) and not contains(
+                    [x + margin, y + margin, cw - 2 * margin, ch - 2 * margin], t["rect"]):
+                errors.append(f"text {t['what']!r} reaches the edge of its card")
+    if screen == "store opened" and not any("opened in your browser" in t["what"] for t in texts):
+        errors.append("no sign that the store page opened")
     banner = [i for i in visible if i["name"] == "AdBanner" and i["kind"] == "image"]
     if banner:
         band = banner[0]["rect"]
