@@ -189,11 +189,11 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
         kit::kBarOrder);
     Switch(
         menu, "buttonSoundOn", "buttonSoundOff", "icon-sound-on", "icon-sound-off", "Sound on",
-        "Sound off", {-1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn,
+        "Sound off", {-1.3f, -1.1f}, {2.5f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn,
         c.buttonSoundOff, kit::kBarOrder);
     Switch(
         menu, "buttonLightOn", "buttonLightOff", "icon-light", "icon-dark", "Light", "Dark",
-        {1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff,
+        {1.3f, -1.1f}, {2.5f, 0.75f}, [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff,
         kit::kBarOrder);
     // The store opens outside the app: a line says that it did.
     UIText& opened =
@@ -207,14 +207,14 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look) {
         opened.object().SetActive(true);
     };
     kit::ButtonWithLabel(
-        menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.3f, 0.75f},
+        menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.5f, 0.75f},
         [&c, showOpened] {
             c.Rate();
             showOpened("The store page");
         },
         kit::kBarOrder, kPalette.quiet);
     kit::ButtonWithLabel(
-        menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.3f, 0.75f},
+        menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.5f, 0.75f},
         [&c, showOpened] {
             c.GetMoreGame();
             showOpened("Our games page");

@@ -2,6 +2,7 @@
 """Every screen of both games, at several window sizes, in both looks, measured from pixels.
 
   screens_check.py PATH/TO/puzzleduo [--keep DIR]
+  screens_check.py PATH/TO/puzzleduo --first-window WxH   (on a display of that size)
 
 Each case plays a short script in a real window (run under Xvfb) and saves the window as BMP,
 with the renderer's record of what it drew and where (PICTURE.json). From the pixels it measures
@@ -10,7 +11,9 @@ or large bold text 3:1), every button against what surrounds it and every icon a
 button (3:1), and empty board cells against the page or the board behind them (3:1). It checks
 that the pause button, the board's corner cells and the tray lie inside the window, that no two
 texts overlap, that nothing of the game overlaps the banner, and that a full-screen ad is opaque:
-nothing drawn before it shows. With --keep the pictures stay in DIR. Standard library only.
+nothing drawn before it shows. With --keep the pictures stay in DIR. With --first-window it checks
+that the first window opens whole on the display and that the terminal stays quiet. Standard
+library only.
 """
 import concurrent.futures
 import json
@@ -227,6 +230,11 @@ def check(picture, record, screen, ratios):
         for b in texts[a_i + 1:]:
             if overlap(a["rect"], b["rect"]):
                 errors.append(f"texts overlap: {a['what']!r} and {b['what']!r}")
+    icons = [i for i in visible if i["kind"] == "image" and i["what"].startswith("icon-")]
+    for icon in icons:
+        for t in texts:
+            if overlap(icon["rect"], t["rect"], 0):
+                errors.append(f"icon {icon['what']} runs into the text {t['what']!r}")
     # Texts on a card keep a margin of a tenth of a unit from its edges.
     margin = 0.1 * record["pixelsPerUnit"]
     cards = [i for i in visible if i["name"] == "Card"]
@@ -298,8 +306,43 @@ def run(app, work, scene, size, look, screen, stored, after, keep):
     return errors, ratios, shot
 
 
+def check_first_window(app, screen):
+    """The first window, with no --screen, opens whole on a display of `screen` (WxH), title
+    bar room included, in the 9:16 shape. Errors as a list."""
+    sw, sh = (int(v) for v in screen.split("x"))
+    with tempfile.TemporaryDirectory() as work:
+        data = pathlib.Path(work) / "data"
+        script = pathlib.Path(work) / "script"
+        script.write_text("frames 2\nquit\n")
+        proc = subprocess.run([app, "--data-dir", str(data), "--script", str(script)],
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        if proc.returncode != 0:
+            return [f"exit status {proc.returncode}: {proc.stderr.strip()[-300:]}"]
+        if proc.stderr.strip():
+            return [f"the terminal is not quiet: {proc.stderr.strip()[:300]}"]
+        log = (data / "puzzleduo.log").read_text()
+    line = next((l for l in log.splitlines() if l.startswith("Window ")), None)
+    if not line:
+        return ["no window line in the log"]
+    w, h = (int(v) for v in line.split()[1].split("x"))
+    x, y = (int(v) for v in line.split(" at (")[1].split(")")[0].split(", "))
+    errors = []
+    if x < 0 or y < 40 or x + w > sw or y + h > sh:
+        errors.append(f"{line}: not whole on a {screen} screen with room for its title bar")
+    if abs(w / h - 9 / 16) > 0.01:
+        errors.append(f"{line}: not 9:16")
+    return errors
+
+
 def main():
     app = sys.argv[1]
+    if len(sys.argv) > 3 and sys.argv[2] == "--first-window":
+        errors = check_first_window(app, sys.argv[3])
+        print(("FAIL " if errors else "ok   ") + f"first window on a {sys.argv[3]} screen")
+        for e in errors:
+            print("     " + e)
+        return 1 if errors else 0
     keep = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--keep" else None
     if keep:
         pathlib.Path(keep).mkdir(parents=True, exist_ok=True)
