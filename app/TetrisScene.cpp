@@ -44,6 +44,8 @@ const Color kDropColor{0.46f, 0.51f, 0.62f, 0.6f};
 const Color kScoreColor = kit::kPalette.muted;
 const Color kLineHighlight{1, 1, 1, 0.45f};
 
+constexpr float kScoreY = 3.35f;
+constexpr float kMessageY = 2.85f;
 constexpr float kTrayY = -3.35f;
 constexpr float kTrayX = 1.85f;
 constexpr float kTrayCellSize = 0.26f;
@@ -131,9 +133,9 @@ Prefab Effect() {
 }
 
 UIText& ScoreText(SceneObject& parent, const std::string& name, const std::string& label, Vec2 at) {
-    kit::Text(parent, name + "Label", label, {at.x, at.y + 0.5f}, 0.24f, false, kit::kBarOrder)
+    kit::Text(parent, name + "Label", label, {at.x, at.y + 0.42f}, 0.22f, false, kit::kBarOrder)
         .color = kScoreColor;
-    UIText& value = kit::Text(parent, name, "0", at, 0.5f, true, kit::kBarOrder);
+    UIText& value = kit::Text(parent, name, "0", at, 0.45f, true, kit::kBarOrder);
     value.color = kScoreColor;
     return value;
 }
@@ -167,11 +169,14 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     game.soundSpawn = {"deal"};
     game.soundGameOver = {"gameover"};
 
-    game.textScore = &ScoreText(panel, "scoreIngame", "SCORE", {-1.75f, 3.1f});
-    game.textHScore = &ScoreText(panel, "hScoreIngame", "BEST", {1.75f, 3.1f});
+    // The score sits high enough to leave a line between it and the board for the messages.
+    game.textScore = &ScoreText(panel, "scoreIngame", "SCORE", {-1.75f, kScoreY});
+    game.textHScore = &ScoreText(panel, "hScoreIngame", "BEST", {1.75f, kScoreY});
     game.textScoreGameOver = shell.controller->scoreGameOver;
     // On a plate of the page's colour, so it reads over the cells it rises from.
-    UIText& point = kit::Text(panel, "textPoint", "", {0, 2.8f}, 0.4f, true, kit::kBarOrder + 1);
+    UIText& point =
+        kit::Text(panel, "textPoint", "", {0, kMessageY}, 0.36f, true, kit::kBarOrder + 1);
+    game.messagePosition = {0, kMessageY, 0};
     auto& plate = point.object().Add<UIImage>();
     plate.sprite.name = "panel";
     plate.color = kit::kPalette.panel;

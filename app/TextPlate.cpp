@@ -17,5 +17,5 @@ void TextPlate::OnFrame() {
         static_cast<size_t>(std::count_if(text->text.begin(), text->text.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         }));
-    plate->size = {Width(characters, text->size), text->size * 1.7f};
+    plate->size = {Width(characters, text->size), text->size * 1.5f};
 }

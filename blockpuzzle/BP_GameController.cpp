@@ -271,7 +271,7 @@ void BP_GameController::PlaySoundSpawn() {
     SoundManager::Instance()->PlaySound(soundSpawn);
 }
 
-void BP_GameController::ShowPoint(const std::string& text, Vec3 at) {
+void BP_GameController::ShowPoint(const std::string& text, Vec3 at, bool rise) {
     if (!textPoint) return;
     textPoint->text = text;
     SceneObject& label = textPoint->object();
@@ -279,8 +279,10 @@ void BP_GameController::ShowPoint(const std::string& text, Vec3 at) {
     label.SetActive(false);
     label.SetPosition(at);
     label.SetActive(true);
+    // A message holds still: its move replaces what is left of the last points' rise.
     Vec3 local = label.localPosition;
-    engine().tweens.MoveTo(label, {local.x, local.y + kPointRise, local.z}, kPointRiseSeconds);
+    engine().tweens.MoveTo(label, {local.x, local.y + (rise ? kPointRise : 0), local.z},
+                           kPointRiseSeconds);
 }
 
 Vec3 BP_GameController::LinesCentre(const BP_DropResult& result) const {
@@ -367,7 +369,7 @@ void BP_GameController::DropBlock(int colorCode, int index) {
     for (int c : result.cols)
         StartSequence(IEScoreColumn(c));
     if (result.combo >= 1) {
-        ShowPoint("+" + std::to_string(result.bonus), LinesCentre(result));
+        ShowPoint("+" + std::to_string(result.bonus), LinesCentre(result), true);
         PlaySoundScore();
     }
     ShowScore();
@@ -390,7 +392,7 @@ void BP_GameController::CheckGameOver() {
     }
     if (!board.CheckGameOver(slots)) return;
     isGameOver = true;
-    ShowPoint("No Move Left", {0, 0, 0});
+    ShowPoint("No Move Left", messagePosition, false);
     StartSequence(IEGameOver());
 }
 

@@ -43,6 +43,7 @@ class BP_GameController : public Behaviour, public StateReporter {
     UIText* textPoint = nullptr;  // line bonus and the out-of-moves message
     // A bar laid over each row or column that the held piece would complete; none if empty.
     Prefab lineHighlight;
+    Vec3 messagePosition;  // where "No Move Left" shows (world)
     UIText* textScore = nullptr;
     UIText* textScoreGameOver = nullptr;
     UIText* textHScore = nullptr;
@@ -102,8 +103,8 @@ class BP_GameController : public Behaviour, public StateReporter {
     Color CellColor(BP_CellPos cell) const;
     void Paint(BP_CellPos cell);
     void PaintAll();
-    // The label at `at` (world), rising a little while it shows.
-    void ShowPoint(const std::string& text, Vec3 at);
+    // The label at `at` (world); points rise a little while they show, a message stays.
+    void ShowPoint(const std::string& text, Vec3 at, bool rise);
     void HidePoint();
     // The middle of the lines a drop cleared, where their points show.
     Vec3 LinesCentre(const BP_DropResult& result) const;

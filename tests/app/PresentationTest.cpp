@@ -122,6 +122,30 @@ TEST(BoardPresentation, TheLineAHeldPieceWouldCompleteLightsUp) {
     EXPECT_NEAR(point->position().y, 2.85f, 1e-3f) << "risen";
 }
 
+TEST(BoardPresentation, NoMoveLeftHasItsOwnLineAboveTheBoardAndStaysThere) {
+    AppHarness app("TetrisGame", [](PreferenceStore& p) {
+        p.SetInt("SHOWDEMO", 1);
+        std::string board;
+        for (int r = 0; r < 10; ++r)
+            board += std::string(r ? ";" : "") + "1:2:3:4:5:6:7:1:2:3";
+        p.SetString("BOARD", board);
+    });
+    app.Run("frames 2\nclick ButtonPlay\nframes 2");
+    SceneObject* point = app.engine().FindObject("textPoint");
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(point->Get<UIText>()->text, "No Move Left");
+    auto* game = app.engine().FindFirst<BP_GameController>();
+    float boardTop = game->GetCellSize() * 5;
+    SceneObject* score = app.engine().FindObject("scoreIngame");
+    ASSERT_NE(score, nullptr);
+    for (const char* wait : {"frames 1", "wait 1.2"}) {
+        app.Run(wait);
+        float y = point->position().y;
+        EXPECT_GT(y - 0.36f / 2, boardTop) << wait;
+        EXPECT_LT(y + 0.36f / 2, score->position().y - 0.45f / 2) << wait;
+    }
+}
+
 TEST(EndPanel, MarksANewBestOnlyAboveTheBestTheGameStartedWith) {
     struct Case {
         int score, bestNow, bestAtStart;
