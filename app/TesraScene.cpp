@@ -62,7 +62,8 @@ SpriteRenderer& CellSprite(SceneObject& o, Color color, int order) {
 }
 
 const Prefab kBlankCellTemplate{"BlankCell", [](SceneObject& o) {
-                                    CellSprite(o, kBlankCell, kBlankOrder);
+                                    // Plain, so its edge is as sharp as the backdrop's.
+                                    CellSprite(o, kBlankCell, kBlankOrder).sprite.name = "slot";
                                     o.Add<BaseObject>().poolName = "Cell";
                                 }};
 

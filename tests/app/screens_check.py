@@ -16,6 +16,7 @@ that the first window opens whole on the display and that the terminal stays qui
 library only.
 """
 import concurrent.futures
+import functools
 import json
 import os
 import pathlib
@@ -39,7 +40,8 @@ LOST = {"SHOWDEMO": 1, "2048_SHOWDEMO": 1,
         "BOARD": board_text(lambda r, c: (r * 3 + c) % 7 + 1),
         "level": "1|2|1|2\n2|1|2|1\n1|2|1|2\n2|1|2|1"}
 PLAY = ["click ButtonPlay", "frames 30"]
-LOSE = ["click ButtonPlay", "frames 2", "key up", "wait 3"]
+# The offer opens 1.5 s after the board is lost (1 s in 2048); the ads have loaded by then.
+LOSE = ["click ButtonPlay", "frames 2", "key up", "wait 2"]
 # screen, stored, script once the look is set
 SCREENS = [
     ("menu", None, []),
@@ -49,8 +51,8 @@ SCREENS = [
     ("pause", MIDGAME, PLAY + ["click ButtonPause", "frames 5"]),
     ("continue", LOST, LOSE),
     ("video ad", LOST, LOSE + ["click ButtonContinue", "frames 5"]),
-    ("full-screen ad", LOST, LOSE + ["click ButtonNoThanks", "wait 1.5"]),
-    ("end", LOST, LOSE + ["click ButtonNoThanks", "wait 1.5", "click AdClose", "frames 5"]),
+    ("full-screen ad", LOST, LOSE + ["click ButtonNoThanks", "frames 5"]),
+    ("end", LOST, LOSE + ["click ButtonNoThanks", "frames 5", "click AdClose", "frames 5"]),
 ]
 
 
@@ -88,6 +90,7 @@ class Picture:
                 for x in range(int(max(x0, 0)), int(min(x1, self.w)), step)]
 
 
+@functools.lru_cache(maxsize=None)
 def luminance(rgb):
     def lin(c):
         c /= 255
@@ -156,7 +159,7 @@ def check(picture, record, screen, ratios):
                 continue
             box = picture.pixels(x, y, x + rw, y + rh)
             back = mode(box)
-            ink = max(box, key=lambda p: ratio(p, back))
+            ink = max(set(box), key=lambda p: ratio(p, back))
             px = rh / 1.17  # line height to font size
             large = px >= 24 or (item["kind"] == "bold text" and px >= 18.66)
             r = ratio(ink, back)
@@ -185,7 +188,7 @@ def check(picture, record, screen, ratios):
         elif item["kind"] == "image" and item["what"].startswith("icon-"):
             box = picture.pixels(x, y, x + rw, y + rh)
             back = mode(picture.pixels(x - rw * 0.3, y - 2, x, y + rh))
-            ink = max(box, key=lambda p: ratio(p, back))
+            ink = max(set(box), key=lambda p: ratio(p, back))
             r = ratio(ink, back)
             note("icon", r, item["what"])
             if r < 3:
