@@ -3,6 +3,7 @@
 
 #include "app/Games.h"
 #include "app/PromotionViews.h"
+#include "app/StoreUrlOpener.h"
 
 #include "platform/Engine.h"
 #include "platform/desktop/BuiltInAdNetwork.h"
@@ -31,6 +32,11 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
 
     urlOpener_ = std::make_unique<SystemUrlOpener>(engine.log, !headless);
     s.urlOpener = urlOpener_.get();
+    // Headless runs keep the address the phone would open, as their logs show it.
+    if (!headless) {
+        storeOpener_ = std::make_unique<StoreUrlOpener>(*urlOpener_);
+        s.urlOpener = storeOpener_.get();
+    }
     reminders_ = std::make_unique<ReminderScheduler>(engine, dataDir, !headless);
     s.notifications = reminders_.get();
 

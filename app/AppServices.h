@@ -12,6 +12,7 @@ class BuiltInAdNetwork;
 class DesktopNetwork;
 class PictureCodec;
 class ReminderScheduler;
+class StoreUrlOpener;
 class SystemUrlOpener;
 
 class AppServices {
@@ -24,6 +25,7 @@ class AppServices {
   private:
     std::unique_ptr<BuiltInAdNetwork> ads_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
+    std::unique_ptr<StoreUrlOpener> storeOpener_;  // desktop windows only
     std::unique_ptr<ReminderScheduler> reminders_;
     std::unique_ptr<PictureCodec> pictures_;  // before the network, whose loader uses it
     std::unique_ptr<DesktopNetwork> network_;

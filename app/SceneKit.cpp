@@ -58,8 +58,9 @@ SceneObject& ButtonWithIcon(SceneObject& parent, const std::string& name, const 
     // The label stays on the button itself, centred; the icon takes the left end.
     bool alone = label.empty();
     float side = size.y * (alone ? 0.55f : 0.48f);
-    if (!alone) o.Get<UIText>()->size = size.x < 2.5f ? 0.28f : 0.32f;
-    SceneObject& mark = Object(o, name + "Icon", {alone ? 0 : -size.x / 2 + side * 0.5f + 0.1f, 0});
+    if (!alone) o.Get<UIText>()->size = size.x < 2.8f ? 0.28f : 0.32f;
+    SceneObject& mark =
+        Object(o, name + "Icon", {alone ? 0 : -size.x / 2 + side * 0.5f + 0.08f, 0});
     auto& image = mark.Add<UIImage>();
     image.sprite.name = icon;
     image.size = {side, side};

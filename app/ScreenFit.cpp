@@ -24,9 +24,13 @@ void ScreenFit::Fit(bool arrangeAnyway) {
     bool landscape = w > h;
     float halfWidth =
         h > 0 ? camera->orthographicSize * static_cast<float>(w) / static_cast<float>(h) : 0;
-    if (!arrangeAnyway && landscape == landscape_ && halfWidth == halfWidth_) return;
+    float halfHeight = camera->orthographicSize;
+    if (!arrangeAnyway && landscape == landscape_ && halfWidth == halfWidth_ &&
+        halfHeight == halfHeight_)
+        return;
     landscape_ = landscape;
     halfWidth_ = halfWidth;
+    halfHeight_ = halfHeight;
     for (auto& arrange : arrangements)
-        arrange(landscape, halfWidth);
+        arrange(landscape, halfWidth, halfHeight);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/EndPanelNote.h"
+#include "app/PageMarks.h"
 #include "app/PromotionViews.h"
 #include "app/SceneKit.h"
 #include "app/ScreenFit.h"
@@ -11,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/Engine.h"
+#include "shell/AutoVisible.h"
 #include "shell/DataManager.h"
 #include "shell/MainMenuController.h"
 #include "shell/PanelDemo.h"
@@ -23,6 +26,8 @@ namespace {
 
 const Color kLightOn{0.96f, 0.95f, 0.92f, 1};
 const Color kLightOff{0.11f, 0.12f, 0.16f, 1};
+constexpr float kBarFromTop = 0.55f;
+constexpr float kStoreNoteSeconds = 3;
 
 // A pair of buttons at one place; the flow shows the one that matches the setting.
 // The icon shows the state; a label, where there is one, names it.
@@ -47,7 +52,7 @@ void NameOnly(SceneObject& button, const std::string& name) {
 
 // The games' own colours: the board's empty cell, a placed piece, the piece a page shows, and
 // the first tile levels.
-const Color kDemoEmpty{0.46f, 0.51f, 0.62f, 0.25f};
+const Color kDemoEmpty = Theme::kLight.boardCell;
 const Color kDemoPlaced{0.27f, 0.47f, 0.90f, 1};
 const Color kDemoFocus{0.91f, 0.33f, 0.35f, 1};
 const Color kDemoTiles[] = {{0.93f, 0.91f, 0.86f, 1},
@@ -56,7 +61,7 @@ const Color kDemoTiles[] = {{0.93f, 0.91f, 0.86f, 1},
                             {0.96f, 0.60f, 0.40f, 1}};
 // Not the palette's text colour, which the dark look turns light: tiles stay light in both looks.
 const Color kDemoTileText{0.2f, 0.18f, 0.16f, 1};
-constexpr Vec2 kDemoPictureSize{3.6f, 1.8f};
+constexpr Vec2 kDemoPictureSize{4.4f, 2.4f};
 
 // A picture of cells, centred at `at`, as large as fits the picture frame.
 void DemoPicture(SceneObject& page, const std::vector<std::string>& rows, Vec2 at) {
@@ -73,6 +78,18 @@ void DemoPicture(SceneObject& page, const std::vector<std::string>& rows, Vec2 a
             Vec2 p{
                 at.x + (static_cast<float>(col) - (static_cast<float>(columns) - 1) / 2) * side,
                 at.y - (static_cast<float>(r) - (static_cast<float>(rows.size()) - 1) / 2) * side};
+            if (kind == '>') {
+                // Before and after: the move between them.
+                UIText& arrow = kit::Text(page, "DemoArrow", "\u2192", p, side * 0.9f, true,
+                                          kit::kPanelOrder + 3);
+                arrow.color = kPalette.buttonText;
+                // On a patch of the frame's own colour: what the arrow is read against.
+                auto& patch = arrow.object().Add<UIImage>();
+                patch.size = {side, side};
+                patch.color = Theme::kLight.board;
+                patch.order = kit::kPanelOrder + 2;
+                continue;
+            }
             SceneObject& cell = kit::Object(page, "DemoCell", p);
             auto& image = cell.Add<UIImage>();
             image.sprite.name = "cell";
@@ -93,18 +110,19 @@ void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
     SceneObject& panel = kit::Panel(canvas, "panelDemo", {5, 7.4f});
     c.panelDemo = &panel;
     auto& demo = panel.Add<PanelDemo>();
+    auto& marks = panel.Add<PageMarks>();
     kit::Text(panel, "DemoTitle", "How to play", {0, 3}, 0.5f, true);
     // The picture frame; each page draws its picture in it.
     auto& image = kit::Object(panel, "imageDemo", {0, 1.3f}).Add<UIImage>();
     image.size = kDemoPictureSize;
-    image.color = kPalette.quiet;
+    image.color = Theme::kLight.board;
     image.order = kit::kPanelOrder + 1;
     demo.imageDemo = &image;
     for (size_t i = 0; i < look.demoPages.size(); ++i) {
         std::string n = std::to_string(i);
         demo.spriteDemo.push_back(Sprite{"panel", nullptr});
         SceneObject& page = kit::Object(panel, "DemoPage" + n, {0, -0.5f});
-        kit::Text(page, "DemoText" + n, look.demoPages[i], {0, 0}, 0.26f);
+        kit::Text(page, "DemoText" + n, look.demoPages[i], {0, -0.1f}, 0.24f);
         if (i < look.demoPictures.size()) DemoPicture(page, look.demoPictures[i], {0, 1.8f});
         page.SetActive(false);
         demo.objectDemo.push_back(&page);
@@ -113,7 +131,16 @@ void BuildDemo(SceneObject& canvas, SceneController& c, const ShellLook& look) {
             panel, "ButtonDemoPage" + n, std::to_string(i + 1), {x, -1.9f}, {0.8f, 0.6f},
             [&demo, i] { demo.ChangeContent(static_cast<int>(i)); }, kit::kPanelOrder + 1,
             kPalette.quiet);
+        // The dot under the page shown.
+        auto& dot = kit::Object(panel, "DemoPageMark" + n, {x, -2.4f}).Add<UIImage>();
+        dot.sprite.name = "circle";
+        dot.size = {0.18f, 0.18f};
+        dot.color = kPalette.text;
+        dot.order = kit::kPanelOrder + 1;
+        dot.object().SetActive(false);
+        marks.marks.push_back(&dot.object());
     }
+    marks.pages = demo.objectDemo;
     image.sprite = demo.spriteDemo.empty() ? Sprite{} : demo.spriteDemo[0];
     demo.buttonOk = &kit::ButtonWithLabel(panel, "ButtonDemoOk", "OK", {0, -3}, {2.4f, 0.8f},
                                           [&demo] { demo.Complete(); });
@@ -146,6 +173,8 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
 
     SceneObject& canvas = engine.CreateObject("Canvas");
     canvas.Add<Theme>().camera = &camera;
+    auto& note = canvas.Add<EndPanelNote>();
+    scene.endNote = &note;
     scene.panelBoard = &kit::Object(canvas, "panelBoard");
     c.panelBoard = scene.panelBoard;
     scene.panelBoard->SetActive(false);
@@ -160,18 +189,37 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
         kit::kBarOrder);
     Switch(
         menu, "buttonSoundOn", "buttonSoundOff", "icon-sound-on", "icon-sound-off", "Sound on",
-        "Sound off", {-1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn,
+        "Sound off", {-1.3f, -1.1f}, {2.5f, 0.75f}, [&c] { c.ChangeSound(); }, c.buttonSoundOn,
         c.buttonSoundOff, kit::kBarOrder);
     Switch(
         menu, "buttonLightOn", "buttonLightOff", "icon-light", "icon-dark", "Light", "Dark",
-        {1.3f, -1.1f}, {2.3f, 0.75f}, [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff,
+        {1.3f, -1.1f}, {2.5f, 0.75f}, [&c] { c.ChangeLight(); }, c.buttonLightOn, c.buttonLightOff,
         kit::kBarOrder);
+    // The store opens outside the app: a line says that it did.
+    UIText& opened =
+        kit::Text(menu, "textStoreOpened", "", {0, -3.8f}, 0.26f, false, kit::kBarOrder);
+    opened.color = kPalette.muted;
+    opened.object().Add<AutoVisible>().timeOut = kStoreNoteSeconds;
+    opened.object().SetActive(false);
+    auto showOpened = [&opened](const char* what) {
+        opened.text = std::string(what) + " opened in your browser";
+        opened.object().SetActive(false);
+        opened.object().SetActive(true);
+    };
     kit::ButtonWithLabel(
-        menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.3f, 0.75f}, [&c] { c.Rate(); },
+        menu, "ButtonRate", "Rate", {-1.3f, -2.1f}, {2.5f, 0.75f},
+        [&c, showOpened] {
+            c.Rate();
+            showOpened("The store page");
+        },
         kit::kBarOrder, kPalette.quiet);
     kit::ButtonWithLabel(
-        menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.3f, 0.75f},
-        [&c] { c.GetMoreGame(); }, kit::kBarOrder, kPalette.quiet);
+        menu, "ButtonMoreGames", "More games", {1.3f, -2.1f}, {2.5f, 0.75f},
+        [&c, showOpened] {
+            c.GetMoreGame();
+            showOpened("Our games page");
+        },
+        kit::kBarOrder, kPalette.quiet);
     kit::ButtonWithLabel(
         menu, "ButtonOtherGame", "Play " + other.title, {0, -3.1f}, {4.9f, 0.75f},
         [&menuController, load = other.load] { (menuController.*load)(); }, kit::kBarOrder,
@@ -185,7 +233,7 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
         kPalette.muted;
 
     // In-game bar.
-    SceneObject& bar = kit::Object(canvas, "panelIngame", {0, 4.45f});
+    SceneObject& bar = kit::Object(canvas, "panelIngame", {0, 5 - kBarFromTop});
     c.panelIngame = &bar;
     c.buttonPause = &kit::ButtonWithIcon(
         bar, "ButtonPause", "icon-pause", "", {-2.2f, 0}, {0.8f, 0.7f}, [&c] { c.Pause(); },
@@ -204,12 +252,18 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
     NameOnly(*c.buttonLightOnIngame, "Lt");
     NameOnly(*c.buttonLightOffIngame, "Dk");
     bar.SetActive(false);
+    // A window taller than 9:16 keeps the bar at its top edge.
+    scene.fit->arrangements.push_back(
+        [&bar](bool, float, float halfHeight) { bar.localPosition.y = halfHeight - kBarFromTop; });
 
     // The pause panel can open over the menu, where no game is being played: there Restart only
     // closes the panel, so a hidden game is neither dealt into nor wiped.
-    auto restart = [&c, hooks] {
+    auto restart = [&c, hooks, &note] {
         c.Restart();
-        if (hooks->restart && c.panelBoard->activeInHierarchy()) hooks->restart();
+        if (hooks->restart && c.panelBoard->activeInHierarchy()) {
+            hooks->restart();
+            note.RememberBest();
+        }
     };
 
     // Pause.
@@ -237,16 +291,26 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
         kit::kPanelOrder + 1, kPalette.quiet);
 
     // End of game.
+    // The controls stay where recorded sessions click them.
     SceneObject& end = kit::Panel(canvas, "panelEndGame", {4.6f, 5.4f});
     c.panelEndGame = &end;
-    kit::Text(end, "EndTitle", "Game Over", {0, 2}, 0.55f, true);
-    kit::Text(end, "EndScoreLabel", "SCORE", {0, 1.2f}, 0.28f).color = kPalette.muted;
-    c.scoreGameOver = &kit::Text(end, "scoreGameOver", "0", {0, 0.6f}, 0.6f, true);
+    kit::Text(end, "EndTitle", "Game Over", {0, 2.25f}, 0.5f, true);
+    UIText& newBest = kit::Text(end, "EndNewBest", "New best!", {0, 1.72f}, 0.36f, true);
+    newBest.color = kPalette.button;
+    newBest.object().SetActive(false);
+    kit::Text(end, "EndScoreLabel", "SCORE", {0, 1.3f}, 0.26f).color = kPalette.muted;
+    c.scoreGameOver = &kit::Text(end, "scoreGameOver", "0", {0, 0.82f}, 0.55f, true);
+    UIText& endBest = kit::Text(end, "EndBest", "", {0, 0.25f}, 0.26f);
+    endBest.color = kPalette.muted;
     kit::ButtonWithIcon(end, "ButtonRestart", "icon-restart", "Play again", {0, -0.6f}, {3, 0.8f},
                         restart);
     kit::ButtonWithIcon(
         end, "ButtonHome", "icon-home", "Menu", {0, -1.6f}, {3, 0.8f},
         [&c] { c.ReturnToMainMenu(); }, kit::kPanelOrder + 1, kPalette.quiet);
+    note.panelBoard = scene.panelBoard;
+    note.panelEndGame = &end;
+    note.best = &endBest;
+    note.newBest = &newBest;
 
     BuildDemo(canvas, c, look);
     AddPromotionViews(menu, canvas);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Engine;
+class EndPanelNote;
 class MainMenuController;
 class SceneController;
 class SceneObject;
@@ -37,6 +38,7 @@ struct ShellScene {
     SceneController* controller = nullptr;
     SceneObject* panelBoard = nullptr;
     ScreenFit* fit = nullptr;          // where the game's parts follow the window's shape
+    EndPanelNote* endNote = nullptr;   // the game may tell it the highest level reached
     std::shared_ptr<GameHooks> hooks;  // filled in by the game's scene part
 };
 

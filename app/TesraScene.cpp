@@ -2,8 +2,11 @@
 // with its direction detectors, and the shell's restart and continue controls wired to it.
 #include "app/TesraScene.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "app/EndPanelNote.h"
 #include "app/SceneKit.h"
 #include "app/ScreenFit.h"
 #include "app/ShellScene.h"
@@ -59,7 +62,8 @@ SpriteRenderer& CellSprite(SceneObject& o, Color color, int order) {
 }
 
 const Prefab kBlankCellTemplate{"BlankCell", [](SceneObject& o) {
-                                    CellSprite(o, kBlankCell, kBlankOrder);
+                                    // Plain, so its edge is as sharp as the backdrop's.
+                                    CellSprite(o, kBlankCell, kBlankOrder).sprite.name = "slot";
                                     o.Add<BaseObject>().poolName = "Cell";
                                 }};
 
@@ -112,7 +116,7 @@ void BuildTesraBoard(Engine&, ShellScene& shell) {
     SceneObject& scoreCard = *score.object().parent();
     SceneObject& bestCard = *best.object().parent();
     shell.fit->arrangements.push_back(
-        [&scoreCard, &bestCard, &hint](bool landscape, float halfWidth) {
+        [&scoreCard, &bestCard, &hint](bool landscape, float halfWidth, float) {
             bool beside = landscape && halfWidth >= kBesideX + kCardSize.x / 2 + 0.1f;
             auto place = [](SceneObject& o, Vec2 at) { o.localPosition = {at.x, at.y, 0}; };
             place(scoreCard, beside ? Vec2{-kBesideX, 0.7f} : kScorePortrait);
@@ -136,6 +140,17 @@ void BuildTesraBoard(Engine&, ShellScene& shell) {
     game.board = &board;
     game.ScoreText = &score;
     game.HScoreText = &best;
+
+    // The tiles show their levels: the highest one shown is the highest reached.
+    SceneObject& backdrop = board.object();
+    shell.endNote->highestLevel = [&backdrop] {
+        std::vector<TextMesh*> numbers;
+        backdrop.GetAllInChildren(numbers);
+        int highest = 0;
+        for (TextMesh* number : numbers)
+            highest = std::max(highest, std::atoi(number->text.c_str()));
+        return highest;
+    };
 
     shell.hooks->restart = [&game] { game.Restart(); };
     shell.hooks->continueWithAds = [&game] { game.ContinueWithAds(); };

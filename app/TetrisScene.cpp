@@ -11,6 +11,7 @@
 #include "app/SceneKit.h"
 #include "app/ScreenFit.h"
 #include "app/ShellScene.h"
+#include "app/TextPlate.h"
 #include "app/Theme.h"
 #include "blockpuzzle/BP_BlockCellController.h"
 #include "blockpuzzle/BP_BlockController.h"
@@ -41,7 +42,10 @@ const std::vector<Color> kPieceColors = {
 const Color kBoardColor{0.46f, 0.51f, 0.62f, 0.22f};
 const Color kDropColor{0.46f, 0.51f, 0.62f, 0.6f};
 const Color kScoreColor = kit::kPalette.muted;
+const Color kLineHighlight{1, 1, 1, 0.45f};
 
+constexpr float kScoreY = 3.35f;
+constexpr float kMessageY = 2.85f;
 constexpr float kTrayY = -3.35f;
 constexpr float kTrayX = 1.85f;
 constexpr float kTrayCellSize = 0.26f;
@@ -105,6 +109,16 @@ Prefab Piece(std::shared_ptr<const float> trayCell) {
             }};
 }
 
+// Laid over a line the held piece would complete: a light veil over its cells.
+Prefab LineHighlight() {
+    return {"LineHighlight", [](SceneObject& o) {
+                auto& sprite = o.Add<SpriteRenderer>();
+                sprite.sprite.name = "panel";
+                sprite.color = kLineHighlight;
+                sprite.order = kPieceOrder - 1;
+            }};
+}
+
 // A burst that hides itself when it is over, which puts it back in its pool.
 Prefab Effect() {
     return {"Effect", [](SceneObject& o) {
@@ -119,9 +133,9 @@ Prefab Effect() {
 }
 
 UIText& ScoreText(SceneObject& parent, const std::string& name, const std::string& label, Vec2 at) {
-    kit::Text(parent, name + "Label", label, {at.x, at.y + 0.5f}, 0.24f, false, kit::kBarOrder)
+    kit::Text(parent, name + "Label", label, {at.x, at.y + 0.42f}, 0.22f, false, kit::kBarOrder)
         .color = kScoreColor;
-    UIText& value = kit::Text(parent, name, "0", at, 0.5f, true, kit::kBarOrder);
+    UIText& value = kit::Text(parent, name, "0", at, 0.45f, true, kit::kBarOrder);
     value.color = kScoreColor;
     return value;
 }
@@ -145,6 +159,7 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     game.blockController = Piece(trayCell);
     game.cellBoardTemplate = BoardCell();
     game.effectScore = Effect();
+    game.lineHighlight = LineHighlight();
     game.blockPos = PortraitTray();
     game.cellColors = kPieceColors;
     game.boardColor = kBoardColor;
@@ -154,11 +169,21 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     game.soundSpawn = {"deal"};
     game.soundGameOver = {"gameover"};
 
-    game.textScore = &ScoreText(panel, "scoreIngame", "SCORE", {-1.75f, 3.1f});
-    game.textHScore = &ScoreText(panel, "hScoreIngame", "BEST", {1.75f, 3.1f});
+    // The score sits high enough to leave a line between it and the board for the messages.
+    game.textScore = &ScoreText(panel, "scoreIngame", "SCORE", {-1.75f, kScoreY});
+    game.textHScore = &ScoreText(panel, "hScoreIngame", "BEST", {1.75f, kScoreY});
     game.textScoreGameOver = shell.controller->scoreGameOver;
-    UIText& point = kit::Text(panel, "textPoint", "", {0, 2.8f}, 0.34f, true, kit::kBarOrder);
-    point.color = kScoreColor;
+    // On a plate of the page's colour, so it reads over the cells it rises from.
+    UIText& point =
+        kit::Text(panel, "textPoint", "", {0, kMessageY}, 0.36f, true, kit::kBarOrder + 1);
+    game.messagePosition = {0, kMessageY, 0};
+    auto& plate = point.object().Add<UIImage>();
+    plate.sprite.name = "panel";
+    plate.color = kit::kPalette.panel;
+    plate.order = kit::kBarOrder;
+    auto& fit = point.object().Add<TextPlate>();
+    fit.text = &point;
+    fit.plate = &plate;
     point.object().Add<AutoVisible>().timeOut = 1.5f;  // lasts until the end panel comes
     point.object().SetActive(false);
     game.textPoint = &point;
@@ -167,7 +192,7 @@ void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playLi
     // as large as the room allows. Pieces in the tray keep their place until the next deal.
     SceneObject& panelObject = panel;
     shell.fit->arrangements.push_back(
-        [&game, &panelObject, trayCell](bool landscape, float halfWidth) {
+        [&game, &panelObject, trayCell](bool landscape, float halfWidth, float) {
             float left = 2.5f + kTrayGap, right = halfWidth - kTrayGap;
             float slot = (right - left) / 3;
             float cell = std::min(kLandscapeTrayCellSize, slot / kTrayPieceSlots);

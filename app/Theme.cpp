@@ -22,7 +22,7 @@ const Theme::Look Theme::kDark{{0.91f, 0.92f, 0.95f, 1}, {0.40f, 0.44f, 0.53f, 1
 namespace {
 
 void Swap(Color& c, const Theme::Look& from, const Theme::Look& to) {
-    // The light look's board and well share a colour; each look keeps its own pairing.
+    // The light look's board and well share a colour: sprites sort them out below.
     if (c == from.text)
         c = to.text;
     else if (c == from.quiet)
@@ -33,6 +33,8 @@ void Swap(Color& c, const Theme::Look& from, const Theme::Look& to) {
         c = to.muted;
     else if (c == from.boardCell)
         c = to.boardCell;
+    else if (c == from.board)
+        c = to.board;
 }
 
 void SwapSprite(Color& c, const Theme::Look& from, const Theme::Look& to, bool well) {

@@ -23,6 +23,8 @@ namespace {
 constexpr double kCellClearSeconds = 0.05;
 constexpr double kGameOverSeconds = 1.5;
 constexpr int kContinueRows = 3;
+constexpr float kPointRise = 0.6f;  // world units the points label rises while it shows
+constexpr float kPointRiseSeconds = 1.0f;
 
 void SetText(UIText* text, const std::string& value) {
     if (text) text->text = value;
@@ -263,12 +265,57 @@ void BP_GameController::PlaySoundSpawn() {
     SoundManager::Instance()->PlaySound(soundSpawn);
 }
 
-void BP_GameController::ShowPoint(const std::string& text) {
+void BP_GameController::ShowPoint(const std::string& text, Vec3 at, bool rise) {
     if (!textPoint) return;
     textPoint->text = text;
+    SceneObject& label = textPoint->object();
     // Hidden and shown again, so a label that hides itself counts its time afresh.
-    textPoint->object().SetActive(false);
-    textPoint->object().SetActive(true);
+    label.SetActive(false);
+    label.SetPosition(at);
+    label.SetActive(true);
+    // A message holds still: its move replaces what is left of the last points' rise.
+    Vec3 local = label.localPosition;
+    engine().tweens.MoveTo(label, {local.x, local.y + (rise ? kPointRise : 0), local.z},
+                           kPointRiseSeconds);
+}
+
+Vec3 BP_GameController::LinesCentre(const BP_DropResult& result) const {
+    auto mean = [](const std::vector<int>& lines) {
+        float sum = 0;
+        for (int line : lines)
+            sum += static_cast<float>(line);
+        return sum / static_cast<float>(lines.size());
+    };
+    float x = result.cols.empty() ? 0 : paddingLeft + mean(result.cols) * _cellSize;
+    float y = result.rows.empty() ? 0 : paddingTop - mean(result.rows) * _cellSize;
+    return {x, y, 0};
+}
+
+void BP_GameController::ShowLinesToClear(bool fits) {
+    if (lineHighlight.name.empty()) return;
+    const auto& marked = board.GetMarkedCells();
+    auto taken = [&](int r, int c) {
+        return board.CellAt(r, c) != 0 ||
+               std::find(marked.begin(), marked.end(), BP_CellPos{r, c}) != marked.end();
+    };
+    for (int i = 0; i < 2 * boardSize; ++i) {
+        bool row = i < boardSize;
+        int line = row ? i : i - boardSize;
+        bool full = fits && !marked.empty();
+        for (int k = 0; k < boardSize && full; ++k)
+            full = row ? taken(line, k) : taken(k, line);
+        SceneObject*& bar = _lineBars[static_cast<size_t>(i)];
+        if (!full) {
+            if (bar) bar->SetActive(false);
+            continue;
+        }
+        if (!bar) bar = &engine().Instantiate(lineHighlight, &object());
+        float length = _cellSize * boardSize;
+        bar->localScale = row ? Vec3{length, _cellSize, 1} : Vec3{_cellSize, length, 1};
+        bar->SetPosition(row ? Vec3{0, paddingTop - line * _cellSize, 0}
+                             : Vec3{paddingLeft + line * _cellSize, 0, 0});
+        bar->SetActive(true);
+    }
 }
 
 // A label still up from the last game (it hides itself only while it is shown) must not
@@ -291,6 +338,7 @@ bool BP_GameController::CheckBoardAtPos(Vec3 pos, const BP_BlockShape& value) {
         Paint(cell);
     for (BP_CellPos cell : board.GetMarkedCells())
         Paint(cell);
+    ShowLinesToClear(result);
     return result;
 }
 
@@ -298,12 +346,14 @@ void BP_GameController::ClearColor() {
     board.ClearColor();
     for (BP_CellPos cell : board.GetUnmarkedCells())
         Paint(cell);
+    ShowLinesToClear(false);
     PlaySoundDrop();
 }
 
 void BP_GameController::DropBlock(int colorCode, int index) {
     PlaySoundDrop();
     BP_DropResult result = board.DropBlock(colorCode, index);
+    ShowLinesToClear(false);
     // Cells of completed lines keep the piece colour until their animation passes them.
     Color color = cellColors[static_cast<size_t>(colorCode)];
     for (BP_CellPos cell : result.cells)
@@ -313,7 +363,7 @@ void BP_GameController::DropBlock(int colorCode, int index) {
     for (int c : result.cols)
         StartSequence(IEScoreColumn(c));
     if (result.combo >= 1) {
-        ShowPoint("+" + std::to_string(result.bonus));
+        ShowPoint("+" + std::to_string(result.bonus), LinesCentre(result), true);
         PlaySoundScore();
     }
     ShowScore();
@@ -336,7 +386,7 @@ void BP_GameController::CheckGameOver() {
     }
     if (!board.CheckGameOver(slots)) return;
     isGameOver = true;
-    ShowPoint("No Move Left");
+    ShowPoint("No Move Left", messagePosition, false);
     StartSequence(IEGameOver());
 }
 

@@ -41,6 +41,9 @@ class BP_GameController : public Behaviour, public StateReporter {
     SoundClip soundSpawn;
     SoundClip soundGameOver;
     UIText* textPoint = nullptr;  // line bonus and the out-of-moves message
+    // A bar laid over each row or column that the held piece would complete; none if empty.
+    Prefab lineHighlight;
+    Vec3 messagePosition;  // where "No Move Left" shows (world)
     UIText* textScore = nullptr;
     UIText* textScoreGameOver = nullptr;
     UIText* textHScore = nullptr;
@@ -100,8 +103,14 @@ class BP_GameController : public Behaviour, public StateReporter {
     Color CellColor(BP_CellPos cell) const;
     void Paint(BP_CellPos cell);
     void PaintAll();
-    void ShowPoint(const std::string& text);
+    // The label at `at` (world); points rise a little while they show, a message stays.
+    void ShowPoint(const std::string& text, Vec3 at, bool rise);
     void HidePoint();
+    // The middle of the lines a drop cleared, where their points show.
+    Vec3 LinesCentre(const BP_DropResult& result) const;
+    // Lights up the rows and columns that the marked cells would complete if the held piece
+    // `fits` where they are; otherwise none.
+    void ShowLinesToClear(bool fits);
     void ShowScore();
 
     BP_Board board;
@@ -111,4 +120,5 @@ class BP_GameController : public Behaviour, public StateReporter {
     float paddingLeft = 0;
     float paddingTop = 0;
     std::array<std::array<SceneObject*, boardSize>, boardSize> _cellObjs{};
+    std::array<SceneObject*, 2 * boardSize> _lineBars{};  // rows, then columns
 };

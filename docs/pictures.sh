@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 board='0:0:0:0:0:0:0:0:0:0;0:0:0:0:0:0:0:0:0:0;0:0:0:0:0:0:0:0:0:0;0:0:3:3:0:0:0:0:0:0;0:0:3:3:0:0:5:0:0:0;0:0:0:0:0:0:5:0:0:0;1:1:1:0:0:0:5:0:2:2;0:0:1:0:0:4:4:4:2:2;6:6:1:0:7:7:4:0:0:0;6:6:0:0:7:7:4:0:0:0'
 shot() {  # scene look name
     mkdir -p "$work/$3"
-    printf '{"SHOWDEMO": 1, "2048_SHOWDEMO": 1, "BOARD": "%s", "level": "1|2|3|4\\n5|X|2|1\\nX|X|X|1\\nX|X|X|X"}\n' \
+    printf '{"SHOWDEMO": 1, "2048_SHOWDEMO": 1, "SCORE": 47, "HSCORE": 212, "2048_SCORE": 86, "2048_HSCORE": 140, "BOARD": "%s", "level": "1|2|3|4\\n5|X|2|1\\nX|X|X|1\\nX|X|X|X"}\n' \
         "$board" > "$work/$3/prefs.json"
     { echo "frames 3"; [ "$2" = dark ] && echo "click buttonLightOn" && echo "frames 2"
       echo "click ButtonPlay"; echo "wait 1.5"; echo "quit"; } > "$work/$3.script"

@@ -104,6 +104,8 @@ class AdsReporter : public Behaviour, public StateReporter {
 constexpr int kOverlayOrder = 1000;
 // Larger than any window's view of the world, so the ad screen covers every shape.
 constexpr float kScreenSide = 200;
+constexpr float kBannerHeight = 0.8f;
+constexpr float kBannerEdge = 0.05f;
 constexpr Color kAdColor{0.08f, 0.1f, 0.2f, 1};
 // A button, so it stands out from a light and a dark page alike and carries white text.
 constexpr Color kBannerColor{0.16f, 0.42f, 0.82f, 1};
@@ -226,6 +228,9 @@ void BuiltInAdNetwork::Pump() {
         e();
     for (auto& d : due)
         d();
+    // At the bottom edge of the view, however tall the window.
+    if (Camera* camera = engine_.mainCamera())
+        bannerStrip_->localPosition.y = kBannerHeight / 2 - camera->orthographicSize;
     if (video_->state == State::Shown) {
         double left = videoEnds_ - now;
         if (left <= 1e-9 && !rewarded_) {
@@ -250,16 +255,23 @@ SceneObject& BuiltInAdNetwork::Overlay() {
     overlay_->Add<AdsReporter>(*this);
 
     bannerStrip_ = &overlay_->AddChild("AdBanner");
-    bannerStrip_->localPosition = {0, -4.6f, 0};
+    bannerStrip_->localPosition = {0, kBannerHeight / 2 - 5, 0};
     auto& strip = bannerStrip_->Add<UIImage>();
-    strip.size = {kScreenSide, 0.8f};
+    strip.size = {kScreenSide, kBannerHeight};
     strip.color = kBannerColor;
     strip.order = kOverlayOrder;
     strip.blocksPointer = true;
     auto& stripButton = bannerStrip_->Add<Button>();
-    stripButton.size = {kScreenSide, 0.8f};
+    stripButton.size = {kScreenSide, kBannerHeight};
     stripButton.order = kOverlayOrder;
     stripButton.AddListener([this] { BannerClicked(); });
+    // A light top edge, so the strip stands out from a page dimmed under a panel too.
+    SceneObject& edge = bannerStrip_->AddChild("AdBannerEdge");
+    edge.localPosition = {0, kBannerHeight / 2 - kBannerEdge / 2, 0};
+    auto& edgeImage = edge.Add<UIImage>();
+    edgeImage.size = {kScreenSide, kBannerEdge};
+    edgeImage.color = {1, 1, 1, 1};
+    edgeImage.order = kOverlayOrder + 1;
     auto& stripText = bannerStrip_->Add<UIText>();
     stripText.order = kOverlayOrder + 1;
     stripText.size = 0.3f;

@@ -159,6 +159,7 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
     }
     std::ofstream drawn(options.screenshotPath + ".json");
     drawn << nlohmann::json{{"window", {window.PixelSize().x, window.PixelSize().y}},
+                            {"pixelsPerUnit", renderer.pixelsPerUnit()},
                             {"items", renderer.drawn()}}
           << "\n";
     if (!drawn) {

@@ -137,6 +137,7 @@ void SdlRenderer::Draw() {
     drawnItems_ = nlohmann::json::array();
     if (!camera_ || camera_->orthographicSize <= 0) return;
     View view{*camera_, screenHeight_, screenHeight_ / (2 * camera_->orthographicSize)};
+    pixelsPerUnit_ = view.pixelsPerUnit;
     for (const Item& item : items_)
         std::visit([&](auto* drawable) { DrawOne(view, *drawable, item.pop); }, item.drawable);
 }

@@ -39,6 +39,8 @@ class SdlRenderer {
     // in window pixels (x, y from the top left, w, h), colour, and its text or sprite name.
     // Saved beside a screenshot, so a test knows where each thing is without guessing.
     const nlohmann::json& drawn() const { return drawnItems_; }
+    // Window pixels per world unit in the last Draw.
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
 
   private:
     // The "Appear" pop of the subtrees around a drawable: world point p goes to offset + p * scale.
@@ -84,6 +86,7 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     nlohmann::json drawnItems_ = nlohmann::json::array();
+    float pixelsPerUnit_ = 0;
     SdlShapes shapes_;
     SdlPictures pictures_;
     SdlFonts fonts_;

@@ -20,8 +20,9 @@ struct Recipe {
     float shade;   // width of the darker band inside the edge over side; 0 for none
 };
 
+// "slot" is a cell without the shaded rim: an empty place whose edge stays sharp.
 constexpr Recipe kRecipes[] = {
-    {"cell", 0.1875f, 0.125f}, {"panel", 0.125f, 0}, {"circle", 0.5f, 0}};
+    {"cell", 0.1875f, 0.125f}, {"slot", 0.1875f, 0}, {"panel", 0.125f, 0}, {"circle", 0.5f, 0}};
 
 // Icons from a few plain figures, in a square from -1 to 1 with y pointing down.
 bool Box(float x, float y, float x0, float y0, float x1, float y1) {

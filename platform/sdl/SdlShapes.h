@@ -1,4 +1,5 @@
-// The sprites drawn by name, made in code: rounded cells, panels, circles, and the icons of the
+// The sprites drawn by name, made in code: rounded cells (shaded, or plain "slot"s), panels,
+// circles, and the icons of the
 // interface ("icon-pause", "icon-play", "icon-home", "icon-restart", "icon-close",
 // "icon-sound-on", "icon-sound-off", "icon-light", "icon-dark").
 #pragma once

@@ -2,6 +2,7 @@
 """Every screen of both games, at several window sizes, in both looks, measured from pixels.
 
   screens_check.py PATH/TO/puzzleduo [--keep DIR]
+  screens_check.py PATH/TO/puzzleduo --first-window WxH   (on a display of that size)
 
 Each case plays a short script in a real window (run under Xvfb) and saves the window as BMP,
 with the renderer's record of what it drew and where (PICTURE.json). From the pixels it measures
@@ -10,9 +11,12 @@ or large bold text 3:1), every button against what surrounds it and every icon a
 button (3:1), and empty board cells against the page or the board behind them (3:1). It checks
 that the pause button, the board's corner cells and the tray lie inside the window, that no two
 texts overlap, that nothing of the game overlaps the banner, and that a full-screen ad is opaque:
-nothing drawn before it shows. With --keep the pictures stay in DIR. Standard library only.
+nothing drawn before it shows. With --keep the pictures stay in DIR. With --first-window it checks
+that the first window opens whole on the display and that the terminal stays quiet. Standard
+library only.
 """
 import concurrent.futures
+import functools
 import json
 import os
 import pathlib
@@ -36,17 +40,19 @@ LOST = {"SHOWDEMO": 1, "2048_SHOWDEMO": 1,
         "BOARD": board_text(lambda r, c: (r * 3 + c) % 7 + 1),
         "level": "1|2|1|2\n2|1|2|1\n1|2|1|2\n2|1|2|1"}
 PLAY = ["click ButtonPlay", "frames 30"]
-LOSE = ["click ButtonPlay", "frames 2", "key up", "wait 3"]
+# The offer opens 1.5 s after the board is lost (1 s in 2048); the ads have loaded by then.
+LOSE = ["click ButtonPlay", "frames 2", "key up", "wait 2"]
 # screen, stored, script once the look is set
 SCREENS = [
     ("menu", None, []),
+    ("store opened", None, ["click ButtonRate", "frames 2"]),
     ("how-to", None, ["click ButtonPlay", "frames 5"]),
     ("board", MIDGAME, PLAY),
     ("pause", MIDGAME, PLAY + ["click ButtonPause", "frames 5"]),
     ("continue", LOST, LOSE),
     ("video ad", LOST, LOSE + ["click ButtonContinue", "frames 5"]),
-    ("full-screen ad", LOST, LOSE + ["click ButtonNoThanks", "wait 1.5"]),
-    ("end", LOST, LOSE + ["click ButtonNoThanks", "wait 1.5", "click AdClose", "frames 5"]),
+    ("full-screen ad", LOST, LOSE + ["click ButtonNoThanks", "frames 5"]),
+    ("end", LOST, LOSE + ["click ButtonNoThanks", "frames 5", "click AdClose", "frames 5"]),
 ]
 
 
@@ -84,6 +90,7 @@ class Picture:
                 for x in range(int(max(x0, 0)), int(min(x1, self.w)), step)]
 
 
+@functools.lru_cache(maxsize=None)
 def luminance(rgb):
     def lin(c):
         c /= 255
@@ -152,7 +159,7 @@ def check(picture, record, screen, ratios):
                 continue
             box = picture.pixels(x, y, x + rw, y + rh)
             back = mode(box)
-            ink = max(box, key=lambda p: ratio(p, back))
+            ink = max(set(box), key=lambda p: ratio(p, back))
             px = rh / 1.17  # line height to font size
             large = px >= 24 or (item["kind"] == "bold text" and px >= 18.66)
             r = ratio(ink, back)
@@ -165,18 +172,23 @@ def check(picture, record, screen, ratios):
             if item["rect"][2] < w and not inside(item["rect"], w, h):
                 errors.append(f"button {name} is cut off: {item['rect']}")
                 continue
-            fill = mode(picture.pixels(x + rw * 0.25, y + rh * 0.15, x + rw * 0.75, y + rh * 0.3))
-            ring = [picture.at(x - 4, y + rh / 2), picture.at(x + rw + 4, y + rh / 2),
-                    picture.at(x + rw / 2, y - 4), picture.at(x + rw / 2, y + rh + 4)]
-            around = [p for p in ring if p != fill] or ring
-            r = min(ratio(fill, p) for p in around)
+            # Just inside each side against just outside it, where outside is in the window.
+            sides = [((x + 2, y + rh / 2), (x - 4, y + rh / 2)),
+                     ((x + rw - 2, y + rh / 2), (x + rw + 4, y + rh / 2)),
+                     ((x + rw / 2, y + 2), (x + rw / 2, y - 4)),
+                     ((x + rw / 2, y + rh - 2), (x + rw / 2, y + rh + 4))]
+            pairs = [(picture.at(*a), picture.at(*b)) for a, b in sides
+                     if 0 <= b[0] < w and 0 <= b[1] < h]
+            if not pairs:
+                continue
+            r = min(ratio(a, b) for a, b in pairs)
             note("button", r, name)
             if r < 3:
                 errors.append(f"button {name}: {r:.2f}:1 against its surroundings, needs 3:1")
         elif item["kind"] == "image" and item["what"].startswith("icon-"):
             box = picture.pixels(x, y, x + rw, y + rh)
             back = mode(picture.pixels(x - rw * 0.3, y - 2, x, y + rh))
-            ink = max(box, key=lambda p: ratio(p, back))
+            ink = max(set(box), key=lambda p: ratio(p, back))
             r = ratio(ink, back)
             note("icon", r, item["what"])
             if r < 3:
@@ -221,6 +233,22 @@ def check(picture, record, screen, ratios):
         for b in texts[a_i + 1:]:
             if overlap(a["rect"], b["rect"]):
                 errors.append(f"texts overlap: {a['what']!r} and {b['what']!r}")
+    icons = [i for i in visible if i["kind"] == "image" and i["what"].startswith("icon-")]
+    for icon in icons:
+        for t in texts:
+            if overlap(icon["rect"], t["rect"], 0):
+                errors.append(f"icon {icon['what']} runs into the text {t['what']!r}")
+    # Texts on a card keep a margin of a tenth of a unit from its edges.
+    margin = 0.1 * record["pixelsPerUnit"]
+    cards = [i for i in visible if i["name"] == "Card"]
+    for t in texts:
+        for card in cards:
+            x, y, cw, ch = card["rect"]
+            if overlap(t["rect"], card["rect"]) and not contains(
+                    [x + margin, y + margin, cw - 2 * margin, ch - 2 * margin], t["rect"]):
+                errors.append(f"text {t['what']!r} reaches the edge of its card")
+    if screen == "store opened" and not any("opened in your browser" in t["what"] for t in texts):
+        errors.append("no sign that the store page opened")
     banner = [i for i in visible if i["name"] == "AdBanner" and i["kind"] == "image"]
     if banner:
         band = banner[0]["rect"]
@@ -281,8 +309,43 @@ def run(app, work, scene, size, look, screen, stored, after, keep):
     return errors, ratios, shot
 
 
+def check_first_window(app, screen):
+    """The first window, with no --screen, opens whole on a display of `screen` (WxH), title
+    bar room included, in the 9:16 shape. Errors as a list."""
+    sw, sh = (int(v) for v in screen.split("x"))
+    with tempfile.TemporaryDirectory() as work:
+        data = pathlib.Path(work) / "data"
+        script = pathlib.Path(work) / "script"
+        script.write_text("frames 2\nquit\n")
+        proc = subprocess.run([app, "--data-dir", str(data), "--script", str(script)],
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        if proc.returncode != 0:
+            return [f"exit status {proc.returncode}: {proc.stderr.strip()[-300:]}"]
+        if proc.stderr.strip():
+            return [f"the terminal is not quiet: {proc.stderr.strip()[:300]}"]
+        log = (data / "puzzleduo.log").read_text()
+    line = next((l for l in log.splitlines() if l.startswith("Window ")), None)
+    if not line:
+        return ["no window line in the log"]
+    w, h = (int(v) for v in line.split()[1].split("x"))
+    x, y = (int(v) for v in line.split(" at (")[1].split(")")[0].split(", "))
+    errors = []
+    if x < 0 or y < 40 or x + w > sw or y + h > sh:
+        errors.append(f"{line}: not whole on a {screen} screen with room for its title bar")
+    if abs(w / h - 9 / 16) > 0.01:
+        errors.append(f"{line}: not 9:16")
+    return errors
+
+
 def main():
     app = sys.argv[1]
+    if len(sys.argv) > 3 and sys.argv[2] == "--first-window":
+        errors = check_first_window(app, sys.argv[3])
+        print(("FAIL " if errors else "ok   ") + f"first window on a {sys.argv[3]} screen")
+        for e in errors:
+            print("     " + e)
+        return 1 if errors else 0
     keep = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--keep" else None
     if keep:
         pathlib.Path(keep).mkdir(parents=True, exist_ok=True)

@@ -157,7 +157,7 @@ def check_block_puzzle(c):
     c.expect(filled > 10, f"only {filled} filled cells: not a game under way")
     score = c.state["texts"]["scoreIngame"]
     c.expect(score != "", "no score text")
-    c.text("score", (-1.75, 3.1), (1.2, 0.5), c.look["muted"])
+    c.text("score", (-1.75, 3.35), (1.2, 0.45), c.look["muted"])
 
 
 def layout_2048(state):

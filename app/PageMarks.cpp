@@ -1,0 +1,9 @@
+// Follows the pages as the panel shows them, whichever control flipped them.
+#include "app/PageMarks.h"
+
+#include "platform/SceneObject.h"
+
+void PageMarks::OnFrame() {
+    for (size_t i = 0; i < marks.size() && i < pages.size(); ++i)
+        marks[i]->SetActive(pages[i]->activeSelf());
+}

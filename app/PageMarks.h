@@ -1,0 +1,16 @@
+// Marks the how-to page on show, so the page buttons say where the player is.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+class SceneObject;
+
+class PageMarks : public Behaviour {
+  public:
+    std::vector<SceneObject*> pages;  // the pages, in order
+    std::vector<SceneObject*> marks;  // one mark per page, shown under the page on show
+
+    void OnFrame() override;
+};
