@@ -32,8 +32,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from headless import AppDied, Headless  # noqa: E402
 
 SCENES = ["TetrisGame", "TesraGame"]
-WIDTH, HEIGHT = 1080, 1920
-PIXELS_PER_UNIT = 192  # 1920 pixels for the 10 world units of the default screen
+# Window shapes in pixels: portrait phones, the default, and landscape desktops.
+SCREENS = [(1080, 1920)] * 3 + [(540, 960), (480, 800), (360, 1000), (1920, 1080), (1366, 768)]
 COLOURS = 7  # block puzzle piece colours
 N = 10
 ROWS = COLUMNS = 4
@@ -69,12 +69,22 @@ def fmt(v):
     return f"{v:.2f}".rstrip("0").rstrip(".")
 
 
-def pixels(x, y):
-    return WIDTH / 2 + x * PIXELS_PER_UNIT, HEIGHT / 2 + y * PIXELS_PER_UNIT
+def screen(state):
+    """The window's size in pixels, which the runner puts into every state."""
+    return (state or {}).get("screenPixels", SCREENS[0])
 
 
-def random_point(rng):
-    return rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT)
+def pixels(state, x, y):
+    """Where a world point is on the screen: the camera looks at the origin."""
+    width, height = screen(state)
+    world_height = (state or {}).get("context", {}).get("screenH") or 10
+    per_unit = height / world_height
+    return width / 2 + x * per_unit, height / 2 + y * per_unit
+
+
+def random_point(rng, state):
+    width, height = screen(state)
+    return rng.uniform(0, width), rng.uniform(0, height)
 
 
 def pointer(command, p):
@@ -86,7 +96,7 @@ def frames(rng, low, high):
 
 
 def tap(rng, state):
-    p = random_point(rng)
+    p = random_point(rng, state)
     return Event("tap", [pointer("press", p), frames(rng, 1, 3), pointer("release", p),
                          frames(rng, 1, 20)])
 
@@ -97,7 +107,8 @@ def drag(rng, state):
     if not pieces:
         return swipe(rng, state)
     piece = rng.choice(pieces)
-    start = pixels(piece["x"] + rng.uniform(-0.3, 0.3), piece["y"] + rng.uniform(-0.3, 0.3))
+    start = pixels(state, piece["x"] + rng.uniform(-0.3, 0.3),
+                   piece["y"] + rng.uniform(-0.3, 0.3))
     lines = [pointer("press", start), frames(rng, 1, 2)]
     for _ in range(rng.randint(1, 4)):
         if rng.random() < 0.8 and bp.get("cellSize"):
@@ -105,35 +116,41 @@ def drag(rng, state):
             rows = piece["text"].count("\n") + 1
             cols = piece["text"].split("\n")[0].count(":") + 1
             cs = bp["cellSize"]
-            r0, c0 = rng.randint(-1, N - 1), rng.randint(-1, N - 1)
+            # Mostly where the whole piece is on the board, sometimes hanging off it.
+            if rng.random() < 0.9:
+                r0, c0 = rng.randint(0, N - rows), rng.randint(0, N - cols)
+            else:
+                r0, c0 = rng.randint(-1, N - 1), rng.randint(-1, N - 1)
             x = bp["paddingLeft"] + (c0 + (cols - 1) / 2) * cs
             y = bp["paddingTop"] - r0 * cs - (rows - 0.5) * cs - 0.5
-            target = pixels(x + rng.uniform(-0.2, 0.2) * cs, y + rng.uniform(-0.2, 0.2) * cs)
+            target = pixels(state, x + rng.uniform(-0.2, 0.2) * cs,
+                            y + rng.uniform(-0.2, 0.2) * cs)
         else:
-            target = random_point(rng)
+            target = random_point(rng, state)
         lines += [pointer("move", target), frames(rng, 1, 3)]
     lines += [pointer("release", target), frames(rng, 1, 40)]
     return Event("drag", lines)
 
 
 def swipe(rng, state):
-    start = random_point(rng)
+    start = random_point(rng, state)
     angle = rng.choice([0, 90, 180, 270]) + rng.uniform(-30, 30)
     length = rng.uniform(20, 700)
     steps = rng.randint(1, 3)
     dx, dy = length * math.cos(math.radians(angle)) / steps, length * math.sin(math.radians(angle)) / steps
     if rng.random() < 0.3:  # as touches
         touch_id = rng.randint(0, 2)
-        lines = [f"touch began {touch_id} {fmt(start[0])} {fmt(start[1])}", frames(rng, 1, 2)]
+        lines = [f"touch began {touch_id} {fmt(start[0])} {fmt(start[1])}", frames(rng, 1, 12)]
         for i in range(1, steps + 1):
             lines += [f"touch moved {touch_id} {fmt(start[0] + dx * i)} {fmt(start[1] + dy * i)}",
-                      frames(rng, 1, 2)]
+                      frames(rng, 1, 12)]
         end = (start[0] + dx * steps, start[1] + dy * steps)
         lines += [f"touch ended {touch_id} {fmt(end[0])} {fmt(end[1])}", frames(rng, 1, 20)]
         return Event("swipe", lines)
-    lines = [pointer("press", start), frames(rng, 0, 2)]
+    # Swipes are timed: most last from a tenth of a second to a second, some are flicks.
+    lines = [pointer("press", start), frames(rng, 0, 12)]
     for i in range(1, steps + 1):
-        lines += [pointer("move", (start[0] + dx * i, start[1] + dy * i)), frames(rng, 0, 2)]
+        lines += [pointer("move", (start[0] + dx * i, start[1] + dy * i)), frames(rng, 0, 12)]
     lines += [pointer("release", (start[0] + dx * steps, start[1] + dy * steps)),
               frames(rng, 1, 20)]
     return Event("swipe", [line for line in lines if line != "frames 0"])
@@ -143,7 +160,7 @@ def touches(rng, state):
     lines = []
     for _ in range(rng.randint(1, 6)):
         phase = rng.choice(["began", "moved", "stationary", "ended", "canceled"])
-        p = random_point(rng)
+        p = random_point(rng, state)
         lines.append(f"touch {phase} {rng.randint(0, 3)} {fmt(p[0])} {fmt(p[1])}")
         if rng.random() < 0.5:
             lines.append(frames(rng, 1, 3))
@@ -155,11 +172,16 @@ def key(rng, state):
     return Event("key", [f"key {name}", frames(rng, 1, 30)])
 
 
+# Buttons that end or leave a game are pressed less, so games last until they are lost.
+RARE_BUTTONS = {"ButtonRestart": 0.1, "ButtonHome": 0.3, "ButtonOtherGame": 0.3}
+
+
 def click(rng, state):
     buttons = (state or {}).get("buttons") or []
     if not buttons:
         return Event("frames", [frames(rng, 1, 30)])
-    return Event("click", [f"click {rng.choice(buttons)}", frames(rng, 1, 40)])
+    name = rng.choices(buttons, [RARE_BUTTONS.get(b, 1) for b in buttons])[0]
+    return Event("click", [f"click {name}", frames(rng, 1, 40)])
 
 
 def wait(rng, state):
@@ -186,7 +208,8 @@ def log(rng, state):
 
 def restart(command):
     def make(rng, state):
-        return Event(command, [command], restart=(rng.randint(1, 10**6), rng.choice(SCENES)))
+        return Event(command, [command],
+                     restart=(rng.randint(1, 10**6), rng.choice(SCENES), rng.choice(SCREENS)))
     return make
 
 
@@ -195,8 +218,16 @@ WEIGHTS = [(tap, 10), (drag, 25), (swipe, 20), (touches, 4), (key, 10), (click, 
            (restart("quit"), 0.6), (restart("kill"), 0.4)]
 
 
+# While a board is played (shown, no panel open) most events play it, so games go deep: long
+# block puzzle games, locked 2048 grids, continues and end panels.
+PLAYING = {drag: 45, swipe: 25, key: 20, click: 6}
+
+
 def generate(rng, state):
-    makers, weights = zip(*WEIGHTS)
+    state = state or {}
+    playing = state.get("panels", {}).get("panelBoard") and not state.get("currentPanel")
+    makers = [maker for maker, _ in WEIGHTS]
+    weights = [PLAYING.get(maker, weight) if playing else weight for maker, weight in WEIGHTS]
     return rng.choices(makers, weights)[0](rng, state)
 
 
@@ -364,8 +395,12 @@ class Checker:
 
 def run(binary, data_dir, first, next_event, checker, on_event=None):
     """Runs events until next_event returns None; raises Failure on the first fault."""
-    seed, scene_name = first
-    app = Headless(binary, data_dir, seed=seed, args=["--scene", scene_name])
+    def start(seed, scene_name, size):
+        return Headless(binary, data_dir, seed=seed,
+                        args=["--scene", scene_name, "--screen", "%dx%d" % size])
+
+    seed, scene_name, size = first
+    app = start(seed, scene_name, size)
     state = None
     try:
         while True:
@@ -383,14 +418,15 @@ def run(binary, data_dir, first, next_event, checker, on_event=None):
                     raise crash(f"{event.lines[-1]} ended", status, app.stderr())
                 app.close()
                 checker.after_restart()
-                seed, scene_name = event.restart
-                app = Headless(binary, data_dir, seed=seed, args=["--scene", scene_name])
+                seed, scene_name, size = event.restart
+                app = start(seed, scene_name, size)
                 state = None
                 continue
             try:
                 for line in event.lines:
                     app.send(line)
                 state = app.dump()
+                state["screenPixels"] = size
             except AppDied as e:
                 raise crash(str(e), e.status, e.stderr)
             checker.after_event(event, state)
@@ -435,13 +471,14 @@ def shrink(binary, first, events, failure, seconds):
 
 
 def as_scenario(first, events, failure, soak_seed):
-    seed, scene_name = first
-    out = [f"# found by tools/soak.py --seed {soak_seed}: {failure}",
-           f"#args --seed {seed} --scene {scene_name}"]
+    def args(seed, scene_name, size):
+        return f"#args --seed {seed} --scene {scene_name} --screen {size[0]}x{size[1]}"
+
+    out = [f"# found by tools/soak.py --seed {soak_seed}: {failure}", args(*first)]
     for event in events:
         out += event.lines
         if event.restart:
-            out += ["#restart", f"#args --seed {event.restart[0]} --scene {event.restart[1]}"]
+            out += ["#restart", args(*event.restart)]
         else:
             out.append("dump")
     return "\n".join(out) + "\n"
@@ -457,7 +494,7 @@ def main():
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
-    first = (rng.randint(1, 10**6), rng.choice(SCENES))
+    first = (rng.randint(1, 10**6), rng.choice(SCENES), rng.choice(SCREENS))
     events = []
     counts = {}
 
