@@ -311,7 +311,8 @@ def run(app, work, scene, size, look, screen, stored, after, keep):
 
 def check_first_window(app, screen):
     """The first window, with no --screen, opens whole on a display of `screen` (WxH), title
-    bar room included, in the 9:16 shape. Errors as a list."""
+    bar room included, in the 9:16 shape; the terminal hears of it only with --verbose. Errors
+    as a list."""
     sw, sh = (int(v) for v in screen.split("x"))
     with tempfile.TemporaryDirectory() as work:
         data = pathlib.Path(work) / "data"
@@ -325,6 +326,11 @@ def check_first_window(app, screen):
         if proc.stderr.strip():
             return [f"the terminal is not quiet: {proc.stderr.strip()[:300]}"]
         log = (data / "puzzleduo.log").read_text()
+        loud = subprocess.run([app, "--data-dir", str(data), "--script", str(script), "--verbose"],
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    if "Window " not in loud.stderr:
+        return [f"--verbose shows no log lines: {loud.stderr.strip()[:300]!r}"]
     line = next((l for l in log.splitlines() if l.startswith("Window ")), None)
     if not line:
         return ["no window line in the log"]
