@@ -1,7 +1,7 @@
 # Installs the Debian packages the build needs, or says exactly how to.
 # Sourced by ./play and ./test; $1 is "test" when the test tools are needed too.
 
-PUZZLEDUO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+PUZZLEDUO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev libcurl4-openssl-dev"
 PUZZLEDUO_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format
   xvfb xauth python3"

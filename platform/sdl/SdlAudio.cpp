@@ -1,6 +1,6 @@
-// Sound output: tone synthesis and playback on free mixer channels.
+// Sound output: tone synthesis and playback on SDL's audio device through our own mixer.
 // Tones are made in the device's own rate and channel count, so the mixer plays them as they are.
-// The worker thread alone touches the mixer until it publishes the state; the main thread after.
+// The worker thread alone touches the device until it publishes the state; the main thread after.
 #include "platform/sdl/SdlAudio.h"
 
 #include <dlfcn.h>
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kChannels = 16;  // enough that quick sounds overlap instead of cutting each other
 constexpr char kDefault[] = "";
 
 struct Tone {
@@ -80,24 +79,25 @@ void SdlAudio::Open() {
         return;
     }
     // The sample format is fixed, rate and channel count follow the device.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 512, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        failure_ = std::string("Sound is off, the mixer couldn't open: ") + Mix_GetError();
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Fill;
+    want.userdata = this;
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        failure_ = std::string("Sound is off, the audio device couldn't open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         state_.store(State::Failed, std::memory_order_release);
         return;
     }
-    int rate = 44100, channels = 1;
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(kChannels);
-    for (const Tone& tone : kTones) {
-        Clip& clip = clips_[tone.name];
-        clip.samples = Synthesize(tone, rate, channels);
-        clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                           static_cast<Uint32>(clip.samples.size() * 2)));
-    }
+    for (const Tone& tone : kTones)
+        clips_[tone.name] = Synthesize(tone, have.freq, have.channels);
+    SDL_PauseAudioDevice(device_, 0);
     state_.store(State::Open, std::memory_order_release);
 }
 
@@ -105,10 +105,14 @@ SdlAudio::~SdlAudio() {
     SDL_WaitThread(opener_, nullptr);
     ReportOpening();
     if (!IsOpen()) return;
-    Mix_HaltChannel(-1);
-    clips_.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);  // the device's thread is gone before the clips go
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Fill(void* audio, Uint8* stream, int bytes) {
+    std::fill_n(stream, bytes, Uint8{0});
+    static_cast<SdlAudio*>(audio)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                              static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
 void SdlAudio::ReportOpening() {
@@ -121,11 +125,7 @@ void SdlAudio::Play(const SoundClip& clip, float volume) {
     if (!IsOpen()) return;
     auto it = clips_.find(clip.name);
     if (it == clips_.end()) it = clips_.find(kDefault);
-    if (!it->second.chunk) return;
-    int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) channel = Mix_GroupOldest(-1);
-    // The volume is set before the sound starts on the channel.
-    Mix_Volume(channel,
-               static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, it->second.chunk.get(), 0);
+    SDL_LockAudioDevice(device_);
+    mixer_.Play(it->second, volume);
+    SDL_UnlockAudioDevice(device_);
 }

@@ -1,4 +1,4 @@
-// Sound through SDL_mixer: short tones synthesized at start, mixed on several channels.
+// Sound through SDL's own audio device: short tones synthesized at start, mixed by our mixer.
 #pragma once
 
 #include <atomic>
@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include "platform/Audio.h"
-#include "platform/sdl/SdlHandles.h"
+
+#include "platform/sdl/ToneMixer.h"
 
 class Log;
 
@@ -28,18 +30,17 @@ class SdlAudio : public Audio {
     void Play(const SoundClip& clip, float volume) override;
 
   private:
-    struct Clip {
-        std::vector<int16_t> samples;  // the chunk plays from this buffer
-        ChunkPtr chunk;
-    };
     enum class State { Opening, Open, Failed, Reported };
 
-    void Open();  // the worker
+    void Open();                                              // the worker
+    static void Fill(void* audio, Uint8* stream, int bytes);  // the device's thread
     bool IsOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
 
     Log& log_;
     std::atomic<State> state_{State::Opening};
     std::string failure_;  // written by the worker before it publishes Failed
-    std::map<std::string, Clip> clips_;
+    std::map<std::string, std::vector<int16_t>> clips_;  // in the device's rate and channels
+    SDL_AudioDeviceID device_ = 0;
+    ToneMixer mixer_;  // the device's thread mixes; Play starts sounds with the device locked
     SDL_Thread* opener_ = nullptr;  // an SDL thread, so SDL frees what it keeps for the thread
 };
