@@ -55,6 +55,10 @@ bool Theme::IsDark(Color background) {
 void Theme::OnFrame() {
     if (!camera) return;
     bool dark = IsDark(camera->backgroundColor);
+    // Everything is made in the light look, so in it there is work only when the look has just
+    // come back; in the dark one, cells come back from their pools light at any frame.
+    if (!dark && !wasDark_) return;
+    wasDark_ = dark;
     Recolour(dark ? kLight : kDark, dark ? kDark : kLight);
 }
 

@@ -6,10 +6,11 @@
 
 class Camera;
 
-// On the canvas. The light switch only sets the camera background; every frame, every image,
-// sprite and text below the canvas that wears a colour of the other look's palette takes the
-// same role's colour in the look in force (cells taken from a pool come back in the scene's
-// colour). Other colours (pieces, tiles, pictures) are left as they are.
+// On the canvas. The light switch only sets the camera background; every image, sprite and text
+// below the canvas that wears a colour of the other look's palette takes the same role's colour
+// in the look in force: at the frame the look changes, and every frame of the dark look (cells
+// taken from a pool come back in the scene's colour). Other colours (pieces, tiles, pictures)
+// are left as they are.
 class Theme : public Behaviour {
   public:
     struct Look {
@@ -32,4 +33,6 @@ class Theme : public Behaviour {
 
   private:
     void Recolour(const Look& from, const Look& to);
+
+    bool wasDark_ = false;
 };
