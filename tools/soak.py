@@ -393,7 +393,19 @@ class Checker:
 
 # ---- running ----
 
-def run(binary, data_dir, first, next_event, checker, on_event=None):
+def end(app, command, checker):
+    """Ends the app with `quit` or `kill`: it must exit 0 and leave a store that restores."""
+    try:
+        status = app.finish(command)
+    except AppDied as e:
+        raise crash(str(e), e.status, e.stderr)
+    if status != 0:
+        raise crash(f"{command} ended", status, app.stderr())
+    app.close()
+    checker.after_restart()
+
+
+def run(binary, data_dir, first, next_event, checker):
     """Runs events until next_event returns None; raises Failure on the first fault."""
     def start(seed, scene_name, size):
         return Headless(binary, data_dir, seed=seed,
@@ -407,17 +419,8 @@ def run(binary, data_dir, first, next_event, checker, on_event=None):
             event = next_event(state)
             if event is None:
                 break
-            if on_event:
-                on_event(event, (seed, scene_name))
             if event.restart:
-                try:
-                    status = app.finish(event.lines[-1])
-                except AppDied as e:
-                    raise crash(str(e), e.status, e.stderr)
-                if status != 0:
-                    raise crash(f"{event.lines[-1]} ended", status, app.stderr())
-                app.close()
-                checker.after_restart()
+                end(app, event.lines[-1], checker)
                 seed, scene_name, size = event.restart
                 app = start(seed, scene_name, size)
                 state = None
@@ -430,13 +433,7 @@ def run(binary, data_dir, first, next_event, checker, on_event=None):
             except AppDied as e:
                 raise crash(str(e), e.status, e.stderr)
             checker.after_event(event, state)
-        try:
-            status = app.quit()
-        except AppDied as e:
-            raise crash(str(e), e.status, e.stderr)
-        if status != 0:
-            raise crash("quit ended", status, app.stderr())
-        checker.after_restart()
+        end(app, "quit", checker)
     finally:
         app.close()
 
