@@ -13,6 +13,7 @@
 #include "game2048/Item.h"
 #include "game2048/ItemMovementDetails.h"
 #include "game2048/VerticalMovement.h"
+#include "platform/Random.h"
 
 namespace game2048 {
 
@@ -41,11 +42,9 @@ class ItemArray {
     // then it returns false without drawing and leaves row and column alone.
     [[nodiscard]] bool GetRandomRowColumn(int& row, int& column) {
         if (IsFull()) return false;
-        std::uniform_int_distribution<int> rowDraw(0, Globals::Rows - 1);
-        std::uniform_int_distribution<int> columnDraw(0, Globals::Columns - 1);
         do {
-            row = rowDraw(random);
-            column = columnDraw(random);
+            row = int(DrawBelow(random, Globals::Rows));
+            column = int(DrawBelow(random, Globals::Columns));
         } while (matrix[row][column]);
         return true;
     }
