@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Plays the block puzzle headless and prints the script lines that did it, for scenarios.
 
-  bp_autoplay.py PUZZLEDUO [--goal lose|clear] [--drops N]
+  bp_autoplay.py PUZZLEDUO [--goal lose|clear|rows] [--drops N]
 
 Starts a fresh install with --seed 1 (as tests/scenarios/run.py does), opens the board, and
 drops pieces by pointer: `press` on the piece in the tray, `move` to the target, `release`.
 --goal lose fills the board without completing lines until no piece fits ("No Move Left");
---goal clear completes as many lines as it can with every drop. --drops stops after N drops.
+--goal clear completes as many lines as it can with every drop; --goal rows completes as many
+rows as it can and otherwise fills the fullest rows, for scenarios that need a row cleared.
+--drops stops after N drops.
 The scripts depend on the deal of seed 1: when the deal changes, run this again.
 """
 import argparse
@@ -58,7 +60,7 @@ def place(board, shape, r0, c0):
     for c in cols:
         for r in range(N):
             b[r][c] = 0
-    return b, len(rows) + len(cols)
+    return b, rows, cols
 
 
 def room(board):
@@ -71,8 +73,14 @@ def choose(board, shape, goal):
         for c0 in range(N - len(shape[0]) + 1):
             if not fits(board, shape, r0, c0):
                 continue
-            after, lines = place(board, shape, r0, c0)
-            key = (lines, -room(after)) if goal == "clear" else (-lines, -room(after))
+            after, rows, cols = place(board, shape, r0, c0)
+            lines = len(rows) + len(cols)
+            if goal == "clear":
+                key = (lines, -room(after))
+            elif goal == "rows":
+                key = (len(rows), sum(sum(row) ** 2 for row in after), -room(after))
+            else:
+                key = (-lines, -room(after))
             if best is None or key > best[0]:
                 best = (key, r0, c0)
     return best
@@ -119,7 +127,7 @@ def drop(app, state, slot, r0, c0):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--goal", choices=["lose", "clear"], default="lose")
+    parser.add_argument("--goal", choices=["lose", "clear", "rows"], default="lose")
     parser.add_argument("--drops", type=int, default=1000)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as data_dir:
