@@ -4,7 +4,7 @@
 PUZZLEDUO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev libcurl4-openssl-dev"
 PUZZLEDUO_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format
-  xvfb xauth python3"
+  xvfb xauth xdotool python3"
 
 puzzleduo_deps() {
     local wanted="$PUZZLEDUO_PACKAGES"
