@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "shell/AutoVisible.h"
 #include "shell/DataManager.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/MainMenuController.h"
 #include "shell/PanelDemo.h"
 #include "shell/SceneController.h"
@@ -165,6 +166,12 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
     sound.Add<SoundSource>();
     sound.Add<SoundManager>();
 
+    // Before the flow, so that the keys a game in play uses (Escape putting a piece back) are
+    // taken before the flow's back key sees them.
+    auto& focus = engine.CreateObject("KeyboardFocus").Add<KeyboardFocus>();
+    focus.outerColor = kPalette.text;
+    focus.innerColor = kPalette.panel;
+
     SceneObject& flow = engine.CreateObject("SceneController");
     auto& c = flow.Add<SceneController>();
     scene.controller = &c;
@@ -314,5 +321,7 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
 
     BuildDemo(canvas, c, look);
     AddPromotionViews(menu, canvas);
+    // Last on the canvas, so the ring is drawn over the button it surrounds.
+    focus.ring = &kit::Object(canvas, "FocusRing");
     return scene;
 }
