@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
@@ -23,17 +24,25 @@ Vec2 Centre(const Button& b) {
     return b.object().position().xy();
 }
 
-// The nearest button ahead in `direction`, counting sideways distance double, so a button
-// straight below wins over a nearer one off to the side.
+Vec2 HalfSize(const Button& b) {
+    Vec3 s = b.object().lossyScale();
+    return {std::abs(b.size.x * s.x) / 2, std::abs(b.size.y * s.y) / 2};
+}
+
+// The nearest button ahead in `direction`. Buttons in line (overlapping sideways, as the next
+// one in a row or column) come first; of the others, sideways distance counts double.
 Button* Nearest(const std::vector<Button*>& buttons, const Button& from, Vec2 direction) {
     Button* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
+    std::pair<bool, float> bestScore{true, std::numeric_limits<float>::infinity()};
+    Vec2 fromHalf = HalfSize(from);
     for (Button* b : buttons) {
         Vec2 d = Centre(*b) - Centre(from);
         float along = d.x * direction.x + d.y * direction.y;
         float across = std::abs(d.x * direction.y - d.y * direction.x);
         if (b == &from || along <= 0.01f) continue;
-        float score = along + 2 * across;
+        Vec2 half = HalfSize(*b);
+        float reach = direction.x != 0 ? fromHalf.y + half.y : fromHalf.x + half.x;
+        std::pair<bool, float> score{across >= reach, across < reach ? along : along + 2 * across};
         if (score < bestScore) best = b, bestScore = score;
     }
     return best;
@@ -75,6 +84,7 @@ bool KeyboardFocus::BoardInPlay() const {
 void KeyboardFocus::OnFrame() {
     const FrameInput& input = engine().input();
     if (input.pointer.pressed) keyboardInUse_ = false;
+    bool keys = !input.keysDown.empty();  // before the keys used here are taken
     if (BoardInPlay()) {
         focused_ = nullptr;
         PlayKeys();
@@ -93,7 +103,7 @@ void KeyboardFocus::OnFrame() {
         }
         PanelKeys(buttons);
     }
-    if (!input.keysDown.empty()) keyboardInUse_ = true;
+    if (keys) keyboardInUse_ = true;
     DrawRing();
 }
 
