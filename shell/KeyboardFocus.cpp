@@ -83,7 +83,7 @@ bool KeyboardFocus::BoardInPlay() const {
 
 void KeyboardFocus::OnFrame() {
     const FrameInput& input = engine().input();
-    if (input.pointer.pressed) keyboardInUse_ = false;
+    if (input.pointer.pressed) keyboardInUse_ = false, focused_ = nullptr;
     bool keys = !input.keysDown.empty();  // before the keys used here are taken
     if (BoardInPlay()) {
         focused_ = nullptr;
