@@ -6,7 +6,7 @@
 Each case starts a fresh install (a stored board where the picture needs one), plays a script in
 a 540x960 window with --screenshot, and checks what must be in the picture rather than exact
 pixels: the background of the look, board cells in the colours the dump says at the places the
-layout computes, tiles with their numbers, texts and controls in the look's colours. Every case
+layout computes, tiles with their numbers, texts and controls in the look's colours, the focus ring. Every case
 runs in the light and in the dark look. Last, a click is heard, through SDL's disk audio driver,
 unless sound is switched off. Standard library only.
 """
@@ -202,6 +202,39 @@ def check_continue(c):
     c.colour_at("Watch video button", -1.3, -0.2, BUTTON)
 
 
+def contrast(a, b):
+    """The WCAG contrast ratio of two RGB byte colours."""
+    def luminance(rgb):
+        lin = [(v / 255 / 12.92) if v / 255 <= 0.04045 else ((v / 255 + 0.055) / 1.055) ** 2.4
+               for v in rgb]
+        return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def check_focus_ring(c):
+    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): two bands of 0.05 units on each
+    side, the inner one in the card colour and the outer one in the text colour of the look, set
+    off from the page and from the button at 3:1 at least."""
+    c.background()
+    c.expect(c.state["focus"] == "ButtonPlay", f"the focus is on {c.state['focus']}")
+    half_w, half_h, band = 1.5, 0.5, 0.05
+    sides = [(0, 0.2 + half_h, 0, 1), (0, 0.2 - half_h, 0, -1),
+             (-half_w, 0.2, -1, 0), (half_w, 0.2, 1, 0)]
+    for x, y, dx, dy in sides:
+        inner = c.picture.world(x + dx * band / 2, y + dy * band / 2)
+        outer = c.picture.world(x + dx * band * 1.5, y + dy * band * 1.5)
+        page = c.picture.world(x + dx * band * 4, y + dy * band * 4)
+        button = c.picture.world(x - dx * band * 2, y - dy * band * 2)
+        where = f"ring at ({x}, {y:.1f})"
+        c.expect(close(inner, c.look["panel"]), f"{where}: inner band {inner}")
+        c.expect(close(outer, c.look["text"]), f"{where}: outer band {outer}")
+        c.expect(contrast(outer, page) >= 3, f"{where}: outer band {outer} on page {page}: "
+                                             f"{contrast(outer, page):.2f}")
+        c.expect(contrast(inner, button) >= 3, f"{where}: inner band {inner} on button {button}: "
+                                               f"{contrast(inner, button):.2f}")
+
+
 def board_text(value):
     """A stored block-puzzle board: every colour, about half the cells filled, no full line."""
     return ";".join(":".join(str(value(r, c)) for c in range(10)) for r in range(10))
@@ -222,6 +255,7 @@ CASES = [
     ("board", "TesraGame", "2048_midgame", ["click ButtonPlay", "frames 30"], check_2048),
     # A full board: no piece fits, and the offer opens once the rewarded video has loaded.
     ("continue offer", "TetrisGame", "bp_lost", ["click ButtonPlay", "wait 3"], check_continue),
+    ("focus ring", "TetrisGame", None, ["key tab", "frames 2"], check_focus_ring),
 ]
 
 
