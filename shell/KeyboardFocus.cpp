@@ -162,8 +162,9 @@ void KeyboardFocus::DrawRing() {
     ring->SetPosition(b->object().position());
     for (size_t i = 0; i < bands_.size(); ++i) {
         UIImage& bar = *bands_[i];
-        // The inner band hugs the button, the outer one lies round it.
-        float out = i < 4 ? band : 0;
+        // A gap of the page's own colour keeps the button's edge as it was; the inner band lies
+        // round the gap, the outer one round the inner.
+        float out = gap + (i < 4 ? band : 0);
         float halfW = w / 2 + out + band / 2, halfH = h / 2 + out + band / 2;
         float longW = w + 2 * (out + band), longH = h + 2 * (out + band);
         Vec2 at[] = {{0, halfH}, {0, -halfH}, {-halfW, 0}, {halfW, 0}};

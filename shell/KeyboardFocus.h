@@ -25,7 +25,8 @@ class KeyboardFocus : public Behaviour, public StateReporter {
         nullptr;  // where the bands are made; under the canvas, so they take the look
     Color outerColor;
     Color innerColor;
-    float band = 0.05f;  // width of each band, world units
+    float band = 0.04f;  // width of each band, world units
+    float gap = 0.07f;   // between the button and the ring
 
     void OnCreate() override;
     void OnFrame() override;

@@ -213,26 +213,25 @@ def contrast(a, b):
 
 
 def check_focus_ring(c):
-    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): two bands of 0.05 units on each
-    side, the inner one in the card colour and the outer one in the text colour of the look, set
-    off from the page and from the button at 3:1 at least."""
+    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): past a gap of 0.07 units in the
+    page's colour, two bands of 0.04 units on each side, the inner one in the card colour and the
+    outer one in the text colour of the look, set off from the page at 3:1 at least."""
     c.background()
     c.expect(c.state["focus"] == "ButtonPlay", f"the focus is on {c.state['focus']}")
-    half_w, half_h, band = 1.5, 0.5, 0.05
+    half_w, half_h, gap, band = 1.5, 0.5, 0.07, 0.04
     sides = [(0, 0.2 + half_h, 0, 1), (0, 0.2 - half_h, 0, -1),
              (-half_w, 0.2, -1, 0), (half_w, 0.2, 1, 0)]
     for x, y, dx, dy in sides:
-        inner = c.picture.world(x + dx * band / 2, y + dy * band / 2)
-        outer = c.picture.world(x + dx * band * 1.5, y + dy * band * 1.5)
-        page = c.picture.world(x + dx * band * 4, y + dy * band * 4)
-        button = c.picture.world(x - dx * band * 2, y - dy * band * 2)
+        inner = c.picture.world(x + dx * (gap + band / 2), y + dy * (gap + band / 2))
+        outer = c.picture.world(x + dx * (gap + band * 1.5), y + dy * (gap + band * 1.5))
+        page = c.picture.world(x + dx * (gap + band * 4), y + dy * (gap + band * 4))
+        between = c.picture.world(x + dx * gap / 2, y + dy * gap / 2)
         where = f"ring at ({x}, {y:.1f})"
         c.expect(close(inner, c.look["panel"]), f"{where}: inner band {inner}")
         c.expect(close(outer, c.look["text"]), f"{where}: outer band {outer}")
         c.expect(contrast(outer, page) >= 3, f"{where}: outer band {outer} on page {page}: "
                                              f"{contrast(outer, page):.2f}")
-        c.expect(contrast(inner, button) >= 3, f"{where}: inner band {inner} on button {button}: "
-                                               f"{contrast(inner, button):.2f}")
+        c.expect(close(between, c.look["background"]), f"{where}: the gap is {between}")
 
 
 def board_text(value):
