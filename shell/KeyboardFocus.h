@@ -21,12 +21,12 @@ class KeyboardFocus : public Behaviour, public StateReporter {
   public:
     // Scene settings. The ring is two bands round the focused button, a dark and a light one,
     // so one of them stands out from whatever is around it.
-    SceneObject* ring =
-        nullptr;  // where the bands are made; under the canvas, so they take the look
+    // Where the bands are made: under the canvas, so they take the look.
+    SceneObject* ring = nullptr;
     Color outerColor;
     Color innerColor;
-    float band = 0.04f;  // width of each band, world units
-    float gap = 0.07f;   // between the button and the ring
+    float band = 0.025f;  // width of each band, world units
+    float gap = 0.07f;    // between the button and the ring
 
     void OnCreate() override;
     void OnFrame() override;

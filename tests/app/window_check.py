@@ -214,11 +214,11 @@ def contrast(a, b):
 
 def check_focus_ring(c):
     """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): past a gap of 0.07 units in the
-    page's colour, two bands of 0.04 units on each side, the inner one in the card colour and the
+    page's colour, two bands of 0.025 units on each side, the inner one in the card colour and the
     outer one in the text colour of the look, set off from the page at 3:1 at least."""
     c.background()
     c.expect(c.state["focus"] == "ButtonPlay", f"the focus is on {c.state['focus']}")
-    half_w, half_h, gap, band = 1.5, 0.5, 0.07, 0.04
+    half_w, half_h, gap, band = 1.5, 0.5, 0.07, 0.025
     sides = [(0, 0.2 + half_h, 0, 1), (0, 0.2 - half_h, 0, -1),
              (-half_w, 0.2, -1, 0), (half_w, 0.2, 1, 0)]
     for x, y, dx, dy in sides:
