@@ -48,15 +48,25 @@ Button* Nearest(const std::vector<Button*>& buttons, const Button& from, Vec2 di
     return best;
 }
 
+// The contrast ratio of two colours, as the accessibility rule measures it.
+float Contrast(Color a, Color b) {
+    auto luminance = [](Color c) {
+        auto lin = [](float v) {
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 }  // namespace
 
 void KeyboardFocus::OnCreate() {
     if (!ring) return;
-    for (int i = 0; i < 8; ++i) {
-        auto& image = ring->AddChild(i < 4 ? "FocusRingOuter" : "FocusRingInner").Add<UIImage>();
-        image.color = i < 4 ? outerColor : innerColor;
-        bands_.push_back(&image);
-    }
+    for (int i = 0; i < 8; ++i)
+        bands_.push_back(
+            &ring->AddChild(i < 4 ? "FocusRingInner" : "FocusRingOuter").Add<UIImage>());
     ring->SetActive(false);
 }
 
@@ -160,17 +170,20 @@ void KeyboardFocus::DrawRing() {
     float w = std::abs(b->size.x * s.x), h = std::abs(b->size.y * s.y);
     focusedAt_ = Centre(*b);
     ring->SetPosition(b->object().position());
+    // The band against the button is the one that stands out from it.
+    const UIImage* face = b->object().Get<UIImage>();
+    bool darkInside = face && Contrast(face->color, darkColor) > Contrast(face->color, lightColor);
     for (size_t i = 0; i < bands_.size(); ++i) {
         UIImage& bar = *bands_[i];
-        // A gap of the page's own colour keeps the button's edge as it was; the inner band lies
-        // round the gap, the outer one round the inner.
-        float out = gap + (i < 4 ? band : 0);
-        float halfW = w / 2 + out + band / 2, halfH = h / 2 + out + band / 2;
-        float longW = w + 2 * (out + band), longH = h + 2 * (out + band);
+        bool inner = i < 4;
+        float offset = inner ? 0 : innerWidth, t = inner ? innerWidth : outerWidth;
+        float halfW = w / 2 + offset + t / 2, halfH = h / 2 + offset + t / 2;
+        float longW = w + 2 * (offset + t), longH = h + 2 * (offset + t);
         Vec2 at[] = {{0, halfH}, {0, -halfH}, {-halfW, 0}, {halfW, 0}};
-        Vec2 size[] = {{longW, band}, {longW, band}, {band, longH}, {band, longH}};
+        Vec2 size[] = {{longW, t}, {longW, t}, {t, longH}, {t, longH}};
         bar.object().localPosition = {at[i % 4].x, at[i % 4].y, 0};
         bar.size = size[i % 4];
+        bar.color = inner == darkInside ? darkColor : lightColor;
         bar.order = b->order + 5;
     }
 }

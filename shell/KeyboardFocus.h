@@ -19,14 +19,15 @@ class UIImage;
 
 class KeyboardFocus : public Behaviour, public StateReporter {
   public:
-    // Scene settings. The ring is two bands round the focused button, a dark and a light one,
-    // so one of them stands out from whatever is around it.
-    // Where the bands are made: under the canvas, so they take the look.
+    // Scene settings. The ring is two bands round the focused button, a dark and a light one:
+    // the one against the button stands out from the button, and one of them from whatever lies
+    // around, in either look.
+    // Where the bands are made.
     SceneObject* ring = nullptr;
-    Color outerColor;
-    Color innerColor;
-    float band = 0.025f;  // width of each band, world units
-    float gap = 0.07f;    // between the button and the ring
+    Color darkColor;
+    Color lightColor;
+    float innerWidth = 0.07f;  // world units
+    float outerWidth = 0.05f;
 
     void OnCreate() override;
     void OnFrame() override;
@@ -46,5 +47,5 @@ class KeyboardFocus : public Behaviour, public StateReporter {
     Ref<Button> focused_;
     Vec2 focusedAt_;               // where the focused button was last drawn
     bool keyboardInUse_ = false;   // keys came since the pointer was last pressed
-    std::vector<UIImage*> bands_;  // outer top, bottom, left, right, then the inner ones
+    std::vector<UIImage*> bands_;  // inner top, bottom, left, right, then the outer ones
 };

@@ -95,14 +95,36 @@ TEST(KeyboardFocus, TheRingLiesRoundTheButtonInBothLooks) {
         EXPECT_TRUE(outside) << p.x << " " << p.y;
         EXPECT_GT(band->order, play->Get<Button>()->order);
     }
-    // A dark band and a light one in either look, the outer one set off from the page.
+    // In either look: the inner band stands out from the button, the outer one is the other
+    // kind, and one of them stands out from the page.
+    const Color face = play->Get<UIImage>()->color;
     for (const char* look : {"light", "dark"}) {
         Color page = app.engine().mainCamera()->backgroundColor;
         EXPECT_EQ(Theme::IsDark(page), std::string(look) == "dark");
+        EXPECT_NE(Theme::IsDark(bands[0]->color), Theme::IsDark(face)) << look;
         EXPECT_NE(Theme::IsDark(bands[0]->color), Theme::IsDark(bands[4]->color)) << look;
-        EXPECT_NE(Theme::IsDark(bands[0]->color), Theme::IsDark(page)) << look;
         if (std::string(look) == "light") app.Run("click buttonLightOn\nframes 2");
     }
+}
+
+TEST(KeyboardFocus, OnALightButtonTheDarkBandGoesInside) {
+    // Lost at once: a full board, no continue left, so a full-screen ad with its light Close.
+    AppHarness app("TetrisGame", [](PreferenceStore& p) {
+        SeenDemo(p);
+        p.SetInt("CONTINUE", 1);
+        std::string full;
+        for (int r = 0; r < 10; ++r)
+            full += std::string(r ? ";" : "") + "1:2:1:2:1:2:1:2:1:2";
+        p.SetString("BOARD", full);
+    });
+    app.Run("frames 2\nclick ButtonPlay\nframes 2\nkey up\nwait 3");
+    ASSERT_EQ(Focus(app), "AdClose");
+    SceneObject* ring = app.engine().FindObject("FocusRing");
+    std::vector<UIImage*> bands;
+    ring->GetAllInChildren(bands);
+    ASSERT_EQ(bands.size(), 8u);
+    EXPECT_TRUE(Theme::IsDark(bands[0]->color));
+    EXPECT_FALSE(Theme::IsDark(bands[4]->color));
 }
 
 TEST(BlockPuzzleKeys, AKeyDropIsThePointersDrop) {

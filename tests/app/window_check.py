@@ -213,25 +213,27 @@ def contrast(a, b):
 
 
 def check_focus_ring(c):
-    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): past a gap of 0.07 units in the
-    page's colour, two bands of 0.025 units on each side, the inner one in the card colour and the
-    outer one in the text colour of the look, set off from the page at 3:1 at least."""
+    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): a white band of 0.07 units against
+    the button and a dark one of 0.05 round it, on each side; the white one stands out from the
+    blue button, and one of the two from the page, at 3:1 at least, in either look."""
     c.background()
     c.expect(c.state["focus"] == "ButtonPlay", f"the focus is on {c.state['focus']}")
-    half_w, half_h, gap, band = 1.5, 0.5, 0.07, 0.025
+    half_w, half_h, inner_w, outer_w = 1.5, 0.5, 0.07, 0.05
     sides = [(0, 0.2 + half_h, 0, 1), (0, 0.2 - half_h, 0, -1),
              (-half_w, 0.2, -1, 0), (half_w, 0.2, 1, 0)]
     for x, y, dx, dy in sides:
-        inner = c.picture.world(x + dx * (gap + band / 2), y + dy * (gap + band / 2))
-        outer = c.picture.world(x + dx * (gap + band * 1.5), y + dy * (gap + band * 1.5))
-        page = c.picture.world(x + dx * (gap + band * 4), y + dy * (gap + band * 4))
-        between = c.picture.world(x + dx * gap / 2, y + dy * gap / 2)
+        def at(d):
+            return c.picture.world(x + dx * d, y + dy * d)
+        inner, outer, page = at(inner_w / 2), at(inner_w + outer_w / 2), at(inner_w + outer_w + 0.1)
+        button = at(-0.1) if dx == 0 else at(-0.05)
         where = f"ring at ({x}, {y:.1f})"
-        c.expect(close(inner, c.look["panel"]), f"{where}: inner band {inner}")
-        c.expect(close(outer, c.look["text"]), f"{where}: outer band {outer}")
-        c.expect(contrast(outer, page) >= 3, f"{where}: outer band {outer} on page {page}: "
-                                             f"{contrast(outer, page):.2f}")
-        c.expect(close(between, c.look["background"]), f"{where}: the gap is {between}")
+        c.expect(close(inner, (1, 1, 1)), f"{where}: inner band {inner}")
+        c.expect(close(outer, (0.05, 0.06, 0.09)), f"{where}: outer band {outer}")
+        c.expect(close(page, c.look["background"]), f"{where}: the page is {page}")
+        c.expect(contrast(inner, button) >= 3, f"{where}: inner band {inner} on button {button}: "
+                                               f"{contrast(inner, button):.2f}")
+        best = max(contrast(outer, page), contrast(inner, page))
+        c.expect(best >= 3, f"{where}: neither band stands out from the page {page}: {best:.2f}")
 
 
 def board_text(value):
