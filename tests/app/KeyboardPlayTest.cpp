@@ -232,3 +232,69 @@ TEST(ScreenFlowKeys, StartPausesAGameInPlayAndResumesItNothingElse) {
     menu.Run("frames 2\nkey pause\nframes 1");
     EXPECT_TRUE(menu.Dump()["currentPanel"].is_null()) << "no game in play on the menu";
 }
+
+TEST(BlockPuzzleKeys, TabPicksTheNextPieceAndPutsTheLastOneBack) {
+    Board b;
+    struct Step {
+        const char* key;
+        int held;
+    } steps[] = {{"tab", 0}, {"tab", 1}, {"tab", 2}, {"tab", 0}, {"shift-tab", 2}, {"1", 0}};
+    const auto resting = b.bp()["tray"];
+    for (auto& step : steps) {
+        b.Keys(step.key);
+        auto bp = b.bp();
+        EXPECT_EQ(bp["held"], step.held) << step.key;
+        for (int slot = 0; slot < 3; ++slot) {
+            // The others are back in their slots.
+            if (slot != step.held) {
+                EXPECT_EQ(bp["tray"][slot], resting[slot]) << step.key;
+            }
+        }
+    }
+    std::vector<SpriteRenderer*> cells;
+    b.app.engine().FindObject("Board")->parent()->GetAllInChildren(cells);
+    int translucent = 0;
+    for (SpriteRenderer* cell : cells)
+        translucent += cell->color.a < 1 && cell->object().name == "BlockCell";
+    EXPECT_GT(translucent, 0) << "the ghost lets the board show through";
+    b.Keys("back");
+    translucent = 0;
+    for (SpriteRenderer* cell : cells)
+        translucent += cell->color.a < 1 && cell->object().name == "BlockCell";
+    EXPECT_EQ(translucent, 0) << "a piece put back is opaque again";
+}
+
+TEST(BlockPuzzleKeys, APointerPressOnTheGhostTakesThePieceOver) {
+    Board b;
+    b.Keys("1");
+    auto bp = b.bp();
+    auto piece = bp["tray"][0];
+    auto px = [](float x) { return std::to_string(x * 192 + 540); };
+    auto py = [](float y) { return std::to_string(y * 192 + 960); };
+    std::string at = px(piece["x"]) + " " + py(piece["y"]);
+    // Held where the ghost is: the drag goes on from there, and its release drops the piece.
+    b.app.Run("press " + at + "\nframes 1\nmove " + at + "\nframes 2\nrelease " + at +
+              "\nframes 1");
+    auto after = b.bp();
+    EXPECT_TRUE(after["held"].is_null());
+    EXPECT_TRUE(after["ghost"].is_null());
+    EXPECT_EQ(after["numberBlockDrop"], 1);
+}
+
+TEST(Game2048Keys, TheArrowsStillSlideTheTilesAndMoveOnlyTheFocusUnderAPanel) {
+    AppHarness app("TesraGame", SeenDemo);
+    app.Run("frames 2\nclick ButtonPlay\nframes 30");
+    auto grid = app.Dump()["game2048"]["grid"];
+    for (const char* key : {"left", "up", "right", "down"}) {
+        app.Run(std::string("key ") + key + "\nframes 20");
+        if (app.Dump()["game2048"]["grid"] != grid) break;
+    }
+    EXPECT_NE(app.Dump()["game2048"]["grid"], grid) << "no arrow moved a tile";
+    EXPECT_TRUE(app.Dump()["focus"].is_null());
+    app.Run("key back\nframes 2");
+    grid = app.Dump()["game2048"]["grid"];
+    app.Run("key left\nframes 1\nkey down\nframes 1\nkey right\nframes 1\nkey up\nframes 20");
+    EXPECT_EQ(app.Dump()["game2048"]["grid"], grid);
+    EXPECT_EQ(app.Dump()["currentPanel"], "panelPause");
+    EXPECT_FALSE(app.Dump()["focus"].is_null());
+}
