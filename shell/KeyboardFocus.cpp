@@ -70,16 +70,19 @@ void KeyboardFocus::OnCreate() {
     ring->SetActive(false);
 }
 
+bool KeyboardFocus::IsReachable(const Button& b) const {
+    Camera* camera = engine().mainCamera();
+    return camera && b.interactable && b.object().activeInHierarchy() &&
+           engine().PointerTarget(camera->WorldToScreen(Centre(b))) == &b;
+}
+
 std::vector<Button*> KeyboardFocus::Reachable() const {
     std::vector<Button*> reachable;
-    Camera* camera = engine().mainCamera();
-    if (!camera) return reachable;
     engine().ForEachRoot([&](SceneObject& root) {
         std::vector<Button*> buttons;
         root.GetAllInChildren(buttons);
         for (Button* b : buttons)
-            if (b->interactable && engine().PointerTarget(camera->WorldToScreen(Centre(*b))) == b)
-                reachable.push_back(b);
+            if (IsReachable(*b)) reachable.push_back(b);
     });
     return reachable;
 }
@@ -98,6 +101,10 @@ void KeyboardFocus::OnFrame() {
     if (BoardInPlay()) {
         focused_ = nullptr;
         PlayKeys();
+    } else if (!keyboardInUse_ && !keys) {
+        focused_ = nullptr;  // a pointer player's frame costs no search for buttons
+    } else if (Button* now = focused_.get(); !keys && now && IsReachable(*now)) {
+        // Nothing to do while the focus stays where it is: one hit test, not one per button.
     } else {
         std::vector<Button*> buttons = Reachable();
         // For a keyboard player a button that went hands the focus to the one now in its place

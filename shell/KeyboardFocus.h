@@ -21,8 +21,7 @@ class KeyboardFocus : public Behaviour, public StateReporter {
   public:
     // Scene settings. The ring is two bands round the focused button, a dark and a light one:
     // the one against the button stands out from the button, and one of them from whatever lies
-    // around, in either look.
-    // Where the bands are made.
+    // around, in either look. `ring` is the object the bands are made under.
     SceneObject* ring = nullptr;
     Color darkColor;
     Color lightColor;
@@ -33,12 +32,12 @@ class KeyboardFocus : public Behaviour, public StateReporter {
     void OnFrame() override;
     void Report(nlohmann::json& state) const override;
 
-    const Button* focused() const { return focused_.get(); }
     // The buttons a click could reach now, in hierarchy order: shown, interactable, and on top
     // where their centre is.
     std::vector<Button*> Reachable() const;
 
   private:
+    bool IsReachable(const Button& b) const;
     bool BoardInPlay() const;
     void PlayKeys();
     void PanelKeys(const std::vector<Button*>& buttons);
