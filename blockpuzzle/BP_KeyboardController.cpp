@@ -44,8 +44,9 @@ bool BP_KeyboardController::OnKey(const std::string& key) {
         Pick(key[0] - '1');
         return true;
     }
-    if (key == "tab" || key == "shift-tab") {
-        int slot = NextSlot(key == "tab" ? 1 : -1);
+    // With no piece picked, Enter picks one: a gamepad has no digits.
+    if (key == "tab" || key == "shift-tab" || (!_picked && (key == "enter" || key == "space"))) {
+        int slot = NextSlot(key == "shift-tab" ? -1 : 1);
         if (slot >= 0) Pick(slot);
         return true;
     }

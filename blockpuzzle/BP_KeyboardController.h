@@ -1,7 +1,7 @@
-// The block puzzle by keys: 1, 2, 3 or Tab pick a piece of the tray, the arrows move it over the
-// board as a ghost on the cells it would take, Enter or Space drops it where it fits (a short
-// shake where it does not), Escape puts it back. Picking, the placement test and the drop are
-// the piece's own, as a drag does them.
+// The block puzzle by keys: 1, 2, 3 or Tab pick a piece of the tray (so does Enter while none is
+// picked), the arrows move it over the board as a ghost on the cells it would take, Enter or
+// Space drops it where it fits (a short shake where it does not), Escape puts it back. Picking, the
+// placement test and the drop are the piece's own, as a drag does them.
 #pragma once
 
 #include <string>

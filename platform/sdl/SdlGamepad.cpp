@@ -29,6 +29,11 @@ const char* SdlGamepad::KeyOfButton(int button) {
             return "back";
         case SDL_CONTROLLER_BUTTON_START:
             return "pause";
+        // Shoulders walk the focus and the tray, as Tab does.
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "shift-tab";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "tab";
         default:
             return nullptr;
     }

@@ -1,5 +1,6 @@
 // Game controllers through SDL's controller mapping, as key names of the frame input: the D-pad
-// and the left stick are the arrow keys, A is Enter, B the back key, Start pause.
+// and the left stick are the arrow keys, A is Enter, B the back key, Start pause, the right and
+// left shoulders Tab and Shift+Tab.
 #pragma once
 
 #include <array>

@@ -233,12 +233,13 @@ TEST(ScreenFlowKeys, StartPausesAGameInPlayAndResumesItNothingElse) {
     EXPECT_TRUE(menu.Dump()["currentPanel"].is_null()) << "no game in play on the menu";
 }
 
+// Enter first, as a gamepad's A: with no piece picked it picks one.
 TEST(BlockPuzzleKeys, TabPicksTheNextPieceAndPutsTheLastOneBack) {
     Board b;
     struct Step {
         const char* key;
         int held;
-    } steps[] = {{"tab", 0}, {"tab", 1}, {"tab", 2}, {"tab", 0}, {"shift-tab", 2}, {"1", 0}};
+    } steps[] = {{"enter", 0}, {"tab", 1}, {"tab", 2}, {"tab", 0}, {"shift-tab", 2}, {"1", 0}};
     const auto resting = b.bp()["tray"];
     for (auto& step : steps) {
         b.Keys(step.key);

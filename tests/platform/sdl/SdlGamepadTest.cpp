@@ -41,7 +41,9 @@ TEST(SdlGamepad, ButtonsAreTheKeysOfTheKeyboard) {
         {SDL_CONTROLLER_BUTTON_B, "back"},
         {SDL_CONTROLLER_BUTTON_START, "pause"},
         {SDL_CONTROLLER_BUTTON_X, nullptr},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, nullptr},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "shift-tab"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "tab"},
+        {SDL_CONTROLLER_BUTTON_Y, nullptr},
     };
     for (auto& c : cases) {
         SdlGamepad pad;
