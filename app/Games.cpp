@@ -12,7 +12,8 @@ const std::vector<Game>& Games() {
         {"TetrisGame",
          {.title = "Block Puzzle",
           .demoPages =
-              {"Drag a piece from the tray onto the board.",
+              {"Drag a piece from the tray onto the board.\nKeys: 1-3 pick, arrows move, Enter "
+               "drops.",
                "Fill a whole row or column to clear it.\nMore lines at once score more.",
                "A new tray comes when all three are placed.\nNo room for any piece ends the game."},
           .progressSection = "",
@@ -30,7 +31,7 @@ const std::vector<Game>& Games() {
         {"TesraGame",
          {.title = "2048 Levels",
           .demoPages =
-              {"Swipe to slide every tile to one side.",
+              {"Swipe to slide every tile to one side.\nThe arrow keys slide them too.",
                "Two equal tiles merge into the next level\nand score that level.",
                "A new 1 appears after every move.\nA full grid with no pair ends the game."},
           .progressSection = "2048_",

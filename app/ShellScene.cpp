@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "shell/AutoVisible.h"
 #include "shell/DataManager.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/MainMenuController.h"
 #include "shell/PanelDemo.h"
 #include "shell/SceneController.h"
@@ -26,6 +27,8 @@ namespace {
 
 const Color kLightOn{0.96f, 0.95f, 0.92f, 1};
 const Color kLightOff{0.11f, 0.12f, 0.16f, 1};
+const Color kFocusDark{0.05f, 0.06f, 0.09f, 1};
+const Color kFocusLight{1, 1, 1, 1};
 constexpr float kBarFromTop = 0.55f;
 constexpr float kStoreNoteSeconds = 3;
 
@@ -164,6 +167,13 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
     SceneObject& sound = engine.CreateObject("SoundManager");
     sound.Add<SoundSource>();
     sound.Add<SoundManager>();
+
+    // Before the flow, so that the keys a game in play uses (Escape putting a piece back) are
+    // taken before the flow's back key sees them.
+    auto& focus = engine.CreateObject("KeyboardFocus").Add<KeyboardFocus>();
+    // Outside the palette, so neither look recolours them.
+    focus.darkColor = kFocusDark;
+    focus.lightColor = kFocusLight;
 
     SceneObject& flow = engine.CreateObject("SceneController");
     auto& c = flow.Add<SceneController>();
@@ -314,5 +324,7 @@ ShellScene BuildShell(Engine& engine, const ShellLook& look, const OtherGameLink
 
     BuildDemo(canvas, c, look);
     AddPromotionViews(menu, canvas);
+    // Last on the canvas: drawn after the button it surrounds.
+    focus.ring = &kit::Object(canvas, "FocusRing");
     return scene;
 }

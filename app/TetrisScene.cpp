@@ -18,6 +18,7 @@
 #include "blockpuzzle/BP_BlockShape.h"
 #include "blockpuzzle/BP_BoardCellController.h"
 #include "blockpuzzle/BP_GameController.h"
+#include "blockpuzzle/BP_KeyboardController.h"
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/Engine.h"
@@ -153,7 +154,9 @@ BP_BlockPatterns LoadTetrisPlayList() {
 
 void BuildTetrisBoard(Engine&, ShellScene& shell, const BP_BlockPatterns& playList) {
     SceneObject& panel = *shell.panelBoard;
-    auto& game = kit::Object(panel, "Board").Add<BP_GameController>();
+    SceneObject& board = kit::Object(panel, "Board");
+    auto& game = board.Add<BP_GameController>();
+    board.Add<BP_KeyboardController>();
     game.blockPatterns = &playList;
     auto trayCell = std::make_shared<float>(kTrayCellSize);
     game.blockController = Piece(trayCell);

@@ -114,11 +114,26 @@ void BP_BlockController::OnPointerHeld() {
     if (!camera) return;
     Vec2 w = camera->ScreenToWorld(engine().input().pointer.position);
     float cs = _gameController->GetCellSize();
-    Vec3 pos{w.x, w.y + _row * 0.5f * cs + kLift, _originPos.z};
+    HoldAt({w.x, w.y + _row * 0.5f * cs + kLift, _originPos.z});
+}
+
+void BP_BlockController::HoldAt(Vec3 pos) {
+    if (!_isSelected) return;
+    float cs = _gameController->GetCellSize();
     object().SetPosition(pos);
     // The centre of the shape's top-left cell.
     Vec3 posToSend = pos + Vec3{(0.5f - _col * 0.5f) * cs, (_row * 0.5f - 0.5f) * cs, 0};
     _canDrop = _gameController->CheckBoardAtPos(posToSend, _value);
+}
+
+Vec3 BP_BlockController::CentreOver(Vec3 topLeftCell) const {
+    float cs = _gameController ? _gameController->GetCellSize() : cellSize;
+    return topLeftCell - Vec3{(0.5f - _col * 0.5f) * cs, (_row * 0.5f - 0.5f) * cs, 0};
+}
+
+void BP_BlockController::PutBack() {
+    _canDrop = false;
+    OnUnSelectBlock();
 }
 
 void BP_BlockController::OnUnSelectBlock() {

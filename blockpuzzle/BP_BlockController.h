@@ -36,6 +36,16 @@ class BP_BlockController : public Behaviour {
     void SetData(int index, const std::string& data, Vec3 pos);
     void OnSelectBlock();
     void OnUnSelectBlock();
+    // The held piece with its centre at `pos` (world), and the placement test there: what a
+    // drag does every frame, for the pointer and the keys alike.
+    void HoldAt(Vec3 pos);
+    // The centre that puts the shape's top-left cell centre at `topLeftCell` (world), at the
+    // board's cell size.
+    Vec3 CentreOver(Vec3 topLeftCell) const;
+    // A release that does not drop, wherever the piece is: back to its slot.
+    void PutBack();
+    bool CanDrop() const { return _canDrop; }
+    bool IsSelected() const { return _isSelected; }
 
     const BP_BlockShape& GetValue() const { return _value; }
     const std::string& GetData() const { return _data; }

@@ -196,6 +196,10 @@ void BP_GameController::DrawBoard() {
     }
 }
 
+Vec3 BP_GameController::CellCentre(BP_CellPos cell) const {
+    return {paddingLeft + cell.col * _cellSize, paddingTop - cell.row * _cellSize, 0};
+}
+
 SpriteRenderer* BP_GameController::CellSprite(BP_CellPos cell) const {
     SceneObject* o = _cellObjs[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.col)];
     return o ? o->Get<SpriteRenderer>() : nullptr;
@@ -422,6 +426,10 @@ void BP_GameController::Report(nlohmann::json& state) const {
                         {"x", p.x},
                         {"y", p.y}});
     }
+    nlohmann::json marked = nlohmann::json::array();
+    for (BP_CellPos cell : board.GetMarkedCells())
+        marked.push_back({cell.row, cell.col});
+    const BP_BlockController* held = currentBlock.get();
     state["blockpuzzle"] = {{"board", rows},
                             {"cells", cells},
                             {"score", board.GetScore()},
@@ -431,5 +439,7 @@ void BP_GameController::Report(nlohmann::json& state) const {
                             {"cellSize", _cellSize},
                             {"paddingLeft", paddingLeft},
                             {"paddingTop", paddingTop},
-                            {"tray", tray}};
+                            {"tray", tray},
+                            {"held", held ? nlohmann::json(held->id) : nlohmann::json(nullptr)},
+                            {"marked", marked}};
 }

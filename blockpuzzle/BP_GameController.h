@@ -79,6 +79,8 @@ class BP_GameController : public Behaviour, public StateReporter {
     // Presentation.
     void DrawBoard();
     float GetCellSize() const { return _cellSize; }
+    // World centre of board cell (r, c).
+    Vec3 CellCentre(BP_CellPos cell) const;
     void PlaySoundDrop();
     void PlaySoundScore();
     void PlaySoundSpawn();

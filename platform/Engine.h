@@ -89,6 +89,9 @@ class Engine {
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     Camera* mainCamera() const;
+    // What a pointer at this screen position would press: the topmost button, touch area or
+    // blocking image there, or null.
+    Behaviour* PointerTarget(Vec2 screen) const;
 
     // Seconds until something changes on its own: 0 while a tween runs, the pointer is held or a
     // sequence waits for a condition or a frame end; the time to the earliest timed wait
@@ -133,7 +136,6 @@ class Engine {
     void ArmWait(RunningSequence& s);
     void ResumeSequences(bool endOfFrame);
 
-    Behaviour* PointerTarget(Vec2 screen) const;
     void DeliverPointer();
     void DeliverClicks();
     void RunFrameSteps();

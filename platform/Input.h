@@ -23,8 +23,10 @@ struct FrameInput {
         Vec2 position;          // screen pixels, origin bottom left
     } pointer;
     std::vector<Touch> touches;
-    std::vector<std::string> keysDown;  // "back", "left", "right", "up", "down" or a letter
-    std::vector<std::string> clicks;    // names of objects whose shown button is clicked
+    // "back" (Escape), "left", "right", "up", "down", "tab", "shift-tab", "enter", "space",
+    // "pause", a lower-case letter or a digit.
+    std::vector<std::string> keysDown;
+    std::vector<std::string> clicks;  // names of objects whose shown button is clicked
 
     bool KeyDown(const std::string& key) const {
         for (auto& k : keysDown)

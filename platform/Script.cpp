@@ -56,8 +56,11 @@ bool ParsePhase(const std::string& text, TouchPhase& phase) {
 }
 
 bool IsKeyName(const std::string& k) {
-    if (k == "back" || k == "left" || k == "right" || k == "up" || k == "down") return true;
-    return k.size() == 1 && k[0] >= 'a' && k[0] <= 'z';
+    static const char* const names[] = {"back", "left",      "right", "up",    "down",
+                                        "tab",  "shift-tab", "enter", "space", "pause"};
+    for (const char* n : names)
+        if (k == n) return true;
+    return k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9'));
 }
 
 bool Fail(std::string& error, const std::string& message) {

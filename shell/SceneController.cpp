@@ -42,9 +42,18 @@ void SceneController::OnFirstFrame() {
 }
 
 void SceneController::OnFrame() {
-    if (!engine().input().KeyDown("back")) return;
+    const FrameInput& input = engine().input();
     if (panelDemo && panelDemo->activeInHierarchy()) return;
-    ActivePanel(currentPanel ? nullptr : panelPause);
+    if (input.KeyDown("back")) {
+        ActivePanel(currentPanel ? nullptr : panelPause);
+        return;
+    }
+    // A controller's Start pauses a game in play and resumes a paused one, nothing else.
+    if (!input.KeyDown("pause")) return;
+    if (currentPanel == panelPause)
+        Resume();
+    else if (!currentPanel && overlaysShown == 0 && panelBoard && panelBoard->activeInHierarchy())
+        Pause();
 }
 
 void SceneController::ShowBestScore() {

@@ -168,7 +168,8 @@ def touches(rng, state):
 
 
 def key(rng, state):
-    name = rng.choice(["back"] * 4 + ["left", "right", "up", "down"] * 2 + list(LETTERS[:6]))
+    name = rng.choice(["back"] * 4 + ["left", "right", "up", "down"] * 2 + list(LETTERS[:6]) +
+                      ["tab", "shift-tab", "enter", "space", "pause", "1", "2", "3"])
     return Event("key", [f"key {name}", frames(rng, 1, 30)])
 
 

@@ -25,7 +25,10 @@ constexpr double kFrameTime = ScriptRunner::kFrameTime;
 
 class SdlLibrary {
   public:
-    SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        // Controllers are welcome, not needed: without them the keyboard and pointer still play.
+        if (ok_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     ~SdlLibrary() { SDL_Quit(); }
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;

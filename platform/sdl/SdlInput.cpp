@@ -6,14 +6,27 @@
 
 #include "platform/sdl/SdlWindow.h"
 
-namespace {
-
-const char* KeyName(SDL_Keycode key) {
+const char* SdlInput::KeyName(SDL_Keycode key, Uint16 modifiers) {
     static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                           "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                           "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     if (key >= SDLK_a && key <= SDLK_z) return letters[key - SDLK_a];
+    if (key >= SDLK_0 && key <= SDLK_9) return digits[key - SDLK_0];
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return digits[key - SDLK_KP_1 + 1];
     switch (key) {
+        case SDLK_KP_0:
+            return "0";
+        case SDLK_TAB:
+            return (modifiers & KMOD_SHIFT) ? "shift-tab" : "tab";
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_PAUSE:
+            return "pause";
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return "back";
@@ -29,8 +42,6 @@ const char* KeyName(SDL_Keycode key) {
             return nullptr;
     }
 }
-
-}  // namespace
 
 void SdlInput::Handle(const SDL_Event& event) {
     switch (event.type) {
@@ -57,13 +68,15 @@ void SdlInput::Handle(const SDL_Event& event) {
             return;
         case SDL_KEYDOWN:
             if (event.key.repeat) return;
-            if (const char* name = KeyName(event.key.keysym.sym)) frame_.keysDown.push_back(name);
+            if (const char* name = KeyName(event.key.keysym.sym, event.key.keysym.mod))
+                frame_.keysDown.push_back(name);
             return;
         case SDL_WINDOWEVENT:
             // Without focus no button-up or finger-up would ever come.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll();
             return;
         default:
+            gamepad_.Handle(event, frame_.keysDown);
             return;
     }
 }

@@ -1,4 +1,4 @@
-// Turns SDL mouse, touch and key events into the input of one frame.
+// Turns SDL mouse, touch, key and game-controller events into the input of one frame.
 #pragma once
 
 #include <vector>
@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/Input.h"
+#include "platform/sdl/SdlGamepad.h"
 
 class SdlWindow;
 
@@ -15,6 +16,8 @@ class SdlInput {
     void Handle(const SDL_Event& event);
     // The input of the frame about to run; the pointer's held state and position carry over.
     FrameInput TakeFrame();
+    // The frame input's name of a key, or null for keys the app has no use for.
+    static const char* KeyName(SDL_Keycode key, Uint16 modifiers);
 
   private:
     struct Finger {
@@ -36,4 +39,5 @@ class SdlInput {
     Owner owner_ = Owner::None;
     SDL_FingerID primaryFinger_ = 0;
     std::vector<Finger> fingers_;  // fingers that are down
+    SdlGamepad gamepad_;
 };

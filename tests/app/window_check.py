@@ -6,7 +6,7 @@
 Each case starts a fresh install (a stored board where the picture needs one), plays a script in
 a 540x960 window with --screenshot, and checks what must be in the picture rather than exact
 pixels: the background of the look, board cells in the colours the dump says at the places the
-layout computes, tiles with their numbers, texts and controls in the look's colours. Every case
+layout computes, tiles with their numbers, texts and controls in the look's colours, the focus ring. Every case
 runs in the light and in the dark look. Last, a click is heard, through SDL's disk audio driver,
 unless sound is switched off. Standard library only.
 """
@@ -202,6 +202,40 @@ def check_continue(c):
     c.colour_at("Watch video button", -1.3, -0.2, BUTTON)
 
 
+def contrast(a, b):
+    """The WCAG contrast ratio of two RGB byte colours."""
+    def luminance(rgb):
+        lin = [(v / 255 / 12.92) if v / 255 <= 0.04045 else ((v / 255 + 0.055) / 1.055) ** 2.4
+               for v in rgb]
+        return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def check_focus_ring(c):
+    """Tab put the ring round PLAY (centre (0, 0.2), 3 by 1): a white band of 0.07 units against
+    the button and a dark one of 0.05 round it, on each side; the white one stands out from the
+    blue button, and one of the two from the page, at 3:1 at least, in either look."""
+    c.background()
+    c.expect(c.state["focus"] == "ButtonPlay", f"the focus is on {c.state['focus']}")
+    half_w, half_h, inner_w, outer_w = 1.5, 0.5, 0.07, 0.05
+    sides = [(0, 0.2 + half_h, 0, 1), (0, 0.2 - half_h, 0, -1),
+             (-half_w, 0.2, -1, 0), (half_w, 0.2, 1, 0)]
+    for x, y, dx, dy in sides:
+        def at(d):
+            return c.picture.world(x + dx * d, y + dy * d)
+        inner, outer, page = at(inner_w / 2), at(inner_w + outer_w / 2), at(inner_w + outer_w + 0.1)
+        button = at(-0.1) if dx == 0 else at(-0.05)
+        where = f"ring at ({x}, {y:.1f})"
+        c.expect(close(inner, (1, 1, 1)), f"{where}: inner band {inner}")
+        c.expect(close(outer, (0.05, 0.06, 0.09)), f"{where}: outer band {outer}")
+        c.expect(close(page, c.look["background"]), f"{where}: the page is {page}")
+        c.expect(contrast(inner, button) >= 3, f"{where}: inner band {inner} on button {button}: "
+                                               f"{contrast(inner, button):.2f}")
+        best = max(contrast(outer, page), contrast(inner, page))
+        c.expect(best >= 3, f"{where}: neither band stands out from the page {page}: {best:.2f}")
+
+
 def board_text(value):
     """A stored block-puzzle board: every colour, about half the cells filled, no full line."""
     return ";".join(":".join(str(value(r, c)) for c in range(10)) for r in range(10))
@@ -222,6 +256,7 @@ CASES = [
     ("board", "TesraGame", "2048_midgame", ["click ButtonPlay", "frames 30"], check_2048),
     # A full board: no piece fits, and the offer opens once the rewarded video has loaded.
     ("continue offer", "TetrisGame", "bp_lost", ["click ButtonPlay", "wait 3"], check_continue),
+    ("focus ring", "TetrisGame", None, ["key tab", "frames 2"], check_focus_ring),
 ]
 
 

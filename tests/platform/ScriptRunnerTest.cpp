@@ -73,6 +73,9 @@ TEST_F(DriverTest, BadLinesStopWithStatusTwoNamingTheLine) {
         {"press 10\n", "line 1: press needs X Y"},
         {"touch began x 1 2\n", "line 1: touch needs"},
         {"key escape\n", "line 1: unknown key"},
+        {"key shift+tab\n", "line 1: unknown key"},
+        {"key 12\n", "line 1: unknown key"},
+        {"key Enter\n", "line 1: unknown key"},
         {"scene Nowhere\n", "line 1: unknown scene 'Nowhere'"},
         {"ads volume 3\n", "line 1: ads needs"},
         {"dump now\n", "line 1: unexpected words"},
@@ -117,6 +120,17 @@ TEST_F(DriverTest, LogPrintsLinesSinceTheLastLog) {
 TEST_F(DriverTest, InputAtTheEdgesOfTheRangesIsTaken) {
     ASSERT_EQ(Run("press -100000 100000\ntouch began 1000 0.5 1\nframes 0\nwait 0\n"), 0)
         << err.str();
+}
+
+TEST(ScriptKeys, EveryKeyNameOfTheKeyboardAndGamepadParses) {
+    for (const char* name : {"back", "left", "right", "up", "down", "tab", "shift-tab", "enter",
+                             "space", "pause", "a", "z", "0", "1", "9"}) {
+        ScriptCommand c;
+        std::string error;
+        ASSERT_TRUE(ParseScriptLine(std::string("key ") + name, c, error)) << name << ": " << error;
+        EXPECT_EQ(c.kind, ScriptCommand::Kind::Key);
+        EXPECT_EQ(c.name, name);
+    }
 }
 
 TEST_F(DriverTest, LogSaysHowManyLinesTheRingDropped) {

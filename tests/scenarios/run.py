@@ -6,6 +6,8 @@ A scenario is a headless script (*.script) with checks in comments:
   #expect PATH JSON              the last dump so far has JSON at PATH (a.b.0.c)
   #expect-log TEXT               some log line printed so far contains TEXT
   #restart                       the script so far is run; a new process starts on the same data
+  #same-end-as OTHER.script      the last dump equals OTHER's last dump (numbers to 1e-3), but
+                                 for the focus ring, which only keys move
 Every part of a scenario runs with --seed 1 and a fresh data folder shared by its parts.
 A scenario NAME.script with a NAME.dump.json beside it (a session recorded in a window with
 --record) must end on that very state: its last dump has every recorded key with the recorded
@@ -50,15 +52,46 @@ def differences(got, want, at=""):
     return [] if got == want else [f"{at} is {json.dumps(got)}, recorded {json.dumps(want)}"]
 
 
+def same_state(got, want, at=""):
+    """Paths where two dumps differ, the first few; numbers match to 1e-3."""
+    if isinstance(got, dict) and isinstance(want, dict):
+        out = []
+        for key in sorted(set(got) | set(want)):
+            if not at and key == "focus":
+                continue
+            out += same_state(got.get(key), want.get(key), f"{at}.{key}" if at else key)
+        return out[:5]
+    if isinstance(got, list) and isinstance(want, list) and len(got) == len(want):
+        out = []
+        for i, (g, w) in enumerate(zip(got, want)):
+            out += same_state(g, w, f"{at}.{i}")
+        return out[:5]
+    numbers = all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in (got, want))
+    if numbers and abs(got - want) <= 1e-3:
+        return []
+    return [] if got == want else [f"{at} is {json.dumps(got)}, there {json.dumps(want)}"]
+
+
+def last_dump_of(binary, path):
+    with tempfile.TemporaryDirectory() as data_dir:
+        lines = [l for l in path.read_text().splitlines() if not l.strip().startswith("#")]
+        proc = run_part(binary, data_dir, [], lines)
+    dumps = [json.loads(l) for l in proc.stdout.splitlines() if l.startswith("{")]
+    return dumps[-1] if dumps else None
+
+
 def run_scenario(binary, path):
     errors = []
+    twin = None
     recorded = path.with_suffix(".dump.json")
     last_dump = None
     with tempfile.TemporaryDirectory() as data_dir:
         parts, current = [], {"args": [], "lines": [], "checks": []}
         for number, line in enumerate(path.read_text().splitlines(), 1):
             stripped = line.strip()
-            if stripped.startswith("#args "):
+            if stripped.startswith("#same-end-as "):
+                twin = path.parent / stripped.split()[1]
+            elif stripped.startswith("#args "):
                 current["args"] += stripped.split()[1:]
             elif stripped == "#restart":
                 parts.append(current)
@@ -101,6 +134,12 @@ def run_scenario(binary, path):
                 want = json.loads(value)
                 if got != want:
                     errors.append(f"line {number}: {dotted} is {json.dumps(got)}, expected {value}")
+        if twin and not errors:
+            other = last_dump_of(binary, twin)
+            if last_dump is None or other is None:
+                errors.append(f"no dump to compare with {twin.name}'s")
+            else:
+                errors += [f"{e} in {twin.name}" for e in same_state(last_dump, other)]
         if recorded.exists() and not errors:
             if last_dump is None:
                 errors.append(f"no dump to compare with {recorded.name}")
