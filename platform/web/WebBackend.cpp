@@ -21,27 +21,39 @@
 // Copies the store's folder to IndexedDB; a sync asked for while one runs follows it.
 EM_JS(void, puzzleduo_sync_store, (), {
     var sync = Module.puzzleduoSync || (Module.puzzleduoSync = {busy : false, again : false});
-    if (sync.busy) {
+    var run = function() {
+        sync.busy = true;
+        FS.syncfs(
+            false, function(error) {
+                if (error) console.error("The store could not be saved to IndexedDB", error);
+                sync.busy = false;
+                if (sync.again) {
+                    sync.again = false;
+                    run();
+                }
+            });
+    };
+    if (sync.busy)
         sync.again = true;
-        return;
-    }
-    sync.busy = true;
-    FS.syncfs(
-        false, function(error) {
-            if (error) console.error("The store could not be saved to IndexedDB", error);
-            sync.busy = false;
-            if (sync.again) {
-                sync.again = false;
-                _puzzleduo_sync_store();
-            }
+    else
+        run();
+});
+
+// A page that is hidden may be closed without another word, as an app sent to the background
+// may be killed: the game is kept then, as on an orderly quit.
+EM_JS(void, puzzleduo_save_on_leaving, (void* page), {
+    var leave = function() {
+        Module._puzzleduo_leave(page);
+    };
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == "hidden") leave();
         });
+    window.addEventListener("pagehide", leave);
 });
 
 EM_JS(int, puzzleduo_page_width, (), { return window.innerWidth; });
 EM_JS(int, puzzleduo_page_height, (), { return window.innerHeight; });
-
-// SDL's canvas follows the page's size from the page's next resize on; this is the first.
-EM_JS(void, puzzleduo_fit_canvas, (), { window.dispatchEvent(new Event("resize")); });
 
 EM_JS(void, puzzleduo_keep_page, (void* page), { Module.puzzleduoPage = page; });
 
@@ -110,6 +122,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* puzzleduo_state(void* handle) {
     return page.stateText.c_str();
 }
 
+// The app-quit steps and a flush; the game goes on if the page comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE void puzzleduo_leave(void* handle) {
+    static_cast<Page*>(handle)->engine.Quit();
+}
+
 int WebBackend::Run(Engine& engine, const BackendOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine.log.Write(std::string("The canvas couldn't open: ") + SDL_GetError());
@@ -124,13 +141,13 @@ int WebBackend::Run(Engine& engine, const BackendOptions& options) {
         engine.log.Write("The canvas couldn't open: " + error);
         return 1;
     }
-    puzzleduo_fit_canvas();
     page->renderer = std::make_unique<SdlRenderer>(page->window->renderer(), engine.log);
     page->input = std::make_unique<SdlInput>(*page->window);
     page->reporter = std::make_unique<ScriptRunner>(engine, page->unused, page->unused, nullptr);
     engine.prefs.SetFlushHook(puzzleduo_sync_store);
     page->last = emscripten_get_now() / 1000;
     puzzleduo_keep_page(page);
+    puzzleduo_save_on_leaving(page);
     emscripten_set_main_loop_arg(Frame, page, 0, true);
     return 0;  // not reached: the browser runs the frames
 }
