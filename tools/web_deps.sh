@@ -3,8 +3,8 @@
 # Sourced by ./test and ./play --web; call puzzleduo_web_deps.
 
 PUZZLEDUO_WEB_CACHE="${PUZZLEDUO_WEB_CACHE:-/var/cache/puzzleduo/web}"
-PUZZLEDUO_WEB_PACKAGES="emscripten nodejs npm chromium dpkg-dev gzip python3 fonttools
-  fonts-dejavu-core"
+PUZZLEDUO_WEB_PACKAGES="emscripten nodejs npm chromium dpkg-dev python3 fonttools cmake ninja-build
+  nlohmann-json3-dev fonts-dejavu-core"
 
 # Debian's node finds emscripten's helpers (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
@@ -87,4 +87,27 @@ puzzleduo_web_deps() {
         -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON || return 1
     puzzleduo_web_build_lib libsdl2-ttf SDL2_ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_INSTALL=ON || return 1
+}
+
+# playwright-core, as tests/web/package-lock.json pins it, in a cache outside the clone; it
+# drives Debian's chromium and downloads no browser. Prints the folder to put in NODE_PATH.
+PUZZLEDUO_NPM_CACHE="${PUZZLEDUO_NPM_CACHE:-/var/cache/puzzleduo/npm}"
+
+puzzleduo_browser_deps() {
+    local here
+    here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    if [ ! -x /usr/bin/chromium ]; then
+        echo "Debian's chromium is not installed (/usr/bin/chromium)" >&2
+        return 1
+    fi
+    if ! cmp -s "$here/tests/web/package-lock.json" "$PUZZLEDUO_NPM_CACHE/package-lock.json" ||
+        [ ! -d "$PUZZLEDUO_NPM_CACHE/node_modules/playwright-core" ]; then
+        mkdir -p "$PUZZLEDUO_NPM_CACHE" &&
+            cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$PUZZLEDUO_NPM_CACHE/" &&
+            (cd "$PUZZLEDUO_NPM_CACHE" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >&2) || {
+            echo "npm could not install playwright-core into $PUZZLEDUO_NPM_CACHE" >&2
+            return 1
+        }
+    fi
+    echo "$PUZZLEDUO_NPM_CACHE/node_modules"
 }
