@@ -67,33 +67,83 @@ function rgbOf(code) {
     return [1, 3, 5].map((i) => parseInt(code.substr(i, 2), 16));
 }
 
+// Where a piece fits on the board: its top-left cell, the first free spot from the middle out.
+function spotFor(board, cells) {
+    const order = [...Array(10).keys()].sort((a, b) => Math.abs(a - 4.5) - Math.abs(b - 4.5));
+    for (const r of order)
+        for (const c of order)
+            if (cells.every(([dr, dc]) => r + dr < 10 && c + dc < 10 && !board[r + dr][c + dc]))
+                return [r, c];
+    throw new Error("the piece fits nowhere");
+}
+
+// Input by mouse, or by touch through the browser's own touch events.
+function mouse(page) {
+    return {
+        down: (at) => page.mouse.move(at.x, at.y).then(() => page.mouse.down()),
+        move: (at) => page.mouse.move(at.x, at.y),
+        up: () => page.mouse.up(),
+    };
+}
+
+async function touch(page) {
+    const cdp = await page.context().newCDPSession(page);
+    const send = (type, at) =>
+        cdp.send("Input.dispatchTouchEvent", {type, touchPoints: at ? [{x: at.x, y: at.y}] : []});
+    return {
+        down: (at) => send("touchStart", at),
+        move: (at) => send("touchMove", at),
+        up: () => send("touchEnd"),
+    };
+}
+
+// Drags a tray piece so that it lands on a free spot. The held piece rides above the pointer by
+// half its rows and a lift of half a unit, centred on it.
+async function drop(page, s, piece, input) {
+    const bp = s.blockpuzzle, cs = bp.cellSize;
+    const rows = piece.text.split("\n").map((row) => row.split(":"));
+    const cells = [];
+    rows.forEach((row, r) => row.forEach((v, c) => v === "1" && cells.push([r, c])));
+    const [r, c] = spotFor(bp.board, cells);
+    const centreX = bp.paddingLeft + (c + (rows[0].length - 1) / 2) * cs;
+    const centreY = bp.paddingTop - (r + (rows.length - 1) / 2) * cs;
+    const from = toPage(s, piece.x, piece.y);
+    const to = toPage(s, centreX, centreY - rows.length * 0.5 * cs - 0.5);
+    await input.down(from);
+    await frames(page, 2);
+    for (let i = 1; i <= 12; ++i) {
+        await input.move({x: from.x + (to.x - from.x) * i / 12, y: from.y + (to.y - from.y) * i / 12});
+        await frames(page, 1);
+    }
+    await input.up();
+}
+
+// A piece waiting in the tray, below the board (a dropped one is still listed while it lands).
+function readyPiece(s) {
+    const bp = s.blockpuzzle;
+    const boardBottom = bp.paddingTop - 10 * bp.cellSize;
+    return bp.tray.find((t) => t && t.active && t.enabled && t.y < boardBottom);
+}
+
 async function playAPiece(page) {
     let s = await state(page);
     check(s.scene === "TetrisGame" && s.buttons.includes("ButtonPlay"), "the menu is drawn");
     await tap(page, s, 0, 0.2);  // PLAY
     s = await until(page, (s) => s.buttons.includes("ButtonDemoOk"), "the how-to shows");
     await tap(page, s, 0, -3);  // its OK
-    s = await until(page, (s) => s.blockpuzzle.tray.some((t) => t && t.enabled),
-                    "a piece is ready in the tray");
+    s = await until(page, readyPiece, "a piece is ready in the tray");
     check(s.blockpuzzle.score === 0, "a new game starts at 0");
 
-    // The held piece rides above the pointer by half its rows and a lift of half a unit; its
-    // centre goes to the board's centre, where any piece fits on an empty board.
-    const piece = s.blockpuzzle.tray.find((t) => t && t.enabled);
-    const rows = piece.text.split("\n").length;
-    const from = toPage(s, piece.x, piece.y);
-    const to = toPage(s, 0, -(rows * 0.25 + 0.5));
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await frames(page, 2);
-    for (let i = 1; i <= 12; ++i) {
-        await page.mouse.move(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-        await frames(page, 1);
-    }
-    await page.mouse.up();
+    await drop(page, s, readyPiece(s), mouse(page));
     s = await until(page, (s) => s.blockpuzzle.score > 0, "the dropped piece scores");
     check(s.texts.scoreIngame === String(s.blockpuzzle.score),
           `the score ${s.blockpuzzle.score} is shown`);
+
+    const before = s.blockpuzzle.score;
+    s = await until(page, readyPiece, "another piece is ready");
+    await drop(page, s, readyPiece(s), await touch(page));
+    s = await until(page, (s) => s.blockpuzzle.score > before, "a piece dropped by touch scores");
+    check(true, `a piece dragged by touch scores (${s.blockpuzzle.score})`);
     return s;
 }
 

@@ -34,7 +34,7 @@ async function launch() {
                "--disable-component-update", "--disable-sync"],
         viewport: {width: 360, height: 640},
         deviceScaleFactor: 1.5,
-        hasTouch: false,
+        hasTouch: true,  // a phone: touch events, as well as the mouse
     });
     const close = async () => {
         await context.close();

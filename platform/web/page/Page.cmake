@@ -33,7 +33,7 @@ add_dependencies(puzzleduo_web page_fonts)
 set_target_properties(puzzleduo_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE}
   OUTPUT_NAME puzzleduo LINK_DEPENDS "${PAGE_SOURCE}/pre.js;${PACKED_FONTS}")
 target_link_options(puzzleduo_web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_puzzleduo_state,_puzzleduo_leave -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_puzzleduo_state -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   --pre-js ${PAGE_SOURCE}/pre.js --preload-file ${FONT_DIR}@/fonts)
 
 foreach(file index.html manifest.webmanifest sw.js icon.svg)
