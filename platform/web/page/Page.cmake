@@ -19,7 +19,8 @@ foreach(face DejaVuSans DejaVuSans-Bold)
     OUTPUT ${FONT_DIR}/${face}.ttf
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_DIR}
     COMMAND pyftsubset /usr/share/fonts/truetype/dejavu/${face}.ttf --unicodes=${FONT_UNICODES}
-            --layout-features= --no-hinting --desubroutinize --output-file=${FONT_DIR}/${face}.ttf
+            --layout-features= --no-hinting --desubroutinize --drop-tables+=FFTM
+            --output-file=${FONT_DIR}/${face}.ttf
     DEPENDS /usr/share/fonts/truetype/dejavu/${face}.ttf
     COMMENT "Trimming ${face} for the page"
     VERBATIM)
