@@ -114,12 +114,14 @@ async function sixLineClear(url) {
         await page.setViewportSize(VIEW);
         await page.goto(url);
         await firstFrame(page);
-        await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));  // the store syncs
-        await storeBoard(page);
         await page.addInitScript(timeFrames);
         // Deals are seeded from the clock: load until the tray holds the square (one load in
-        // seven, as 3 of 19 shapes are dealt).
+        // seven, as 3 of 19 shapes are dealt). A game started without it may have saved over
+        // the board, so the board goes in again before every load, once the page's own copy to
+        // IndexedDB is over.
         for (let attempt = 0; attempt < 60; ++attempt) {
+            await page.waitForFunction(() => !(Module.puzzleduoSync && Module.puzzleduoSync.busy));
+            await storeBoard(page);
             await page.reload();
             await firstFrame(page);
             let s = await state(page);
@@ -142,6 +144,7 @@ async function sixLineClear(url) {
             await page.mouse.up();
             await frames(page, 60);
             s = await state(page);
+            if (s.blockpuzzle.score < 200) throw new Error("the six lines did not clear");
             const log = await page.evaluate(() => window.frameLog);
             return {score: s.blockpuzzle.score, frames: log.slice(before, before + 40)};
         }

@@ -14,8 +14,7 @@ set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/nlohmann_json CACHE PATH "")
 # Timed sequences and the store's error paths throw; emscripten turns exceptions off by default.
 # Its clang 14 with libc++ 13 has coroutines only as <experimental/coroutine> and says so at
 # every coroutine; that is the one way this toolchain has.
-# Optimised across the whole program, which makes the page smaller. -O2 rather than -Os: 4 % more
-# bytes, frames three times cheaper (bench/web/measure.js).
+# Optimised across the whole program, which makes the page smaller (the level is the web
+# preset's).
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-deprecated-experimental-coroutine -flto")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -flto")
