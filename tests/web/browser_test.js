@@ -1,6 +1,6 @@
-// The page end to end in Debian's chromium: the menu draws, PLAY, a piece dragged onto the
-// board scores and shows in the right colours, the game is kept over a reload, and the page
-// loads again offline from its service worker.
+// The page end to end in Debian's chromium: the menu draws, PLAY, pieces dragged onto the board
+// by mouse and by touch score and show in the right colours, the game is kept over a reload, the
+// page loads again offline from its service worker, and the canvas follows a turn to landscape.
 //   node browser_test.js SITE_FOLDER
 "use strict";
 const {serve, launch, firstFrame, state} = require("./page.js");
@@ -196,6 +196,13 @@ async function main() {
         await page.reload();
         await firstFrame(page);
         check((await state(page)).scene === "TetrisGame", "the page loads offline");
+
+        // Turned to landscape: the canvas follows at the device's pixel ratio.
+        await page.setViewportSize({width: VIEW.height, height: VIEW.width});
+        await frames(page, 10);
+        const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+        check(canvas[0] === VIEW.height * 1.5 && canvas[1] === VIEW.width * 1.5,
+              `landscape: the canvas is ${canvas.join("x")} pixels`);
         check(errors.length === 0, "no error in the page" + (errors.length ? ": " + errors : ""));
     } finally {
         await browser.close();
