@@ -10,16 +10,24 @@
 #include <optional>
 #include <string>
 
-#include "app/AppServices.h"
 #include "app/Games.h"
 #include "app/Scenes.h"
 #include "app/Settings.h"
+#include "app/WindowBackend.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlBackend.h"
+
+// The outside-world services of this build's platform.
+#ifdef __EMSCRIPTEN__
+#include "app/WebAppServices.h"
+using PlatformServices = WebAppServices;
+#else
+#include "app/AppServices.h"
+using PlatformServices = AppServices;
+#endif
 
 namespace fs = std::filesystem;
 
@@ -114,7 +122,7 @@ const std::map<std::string, std::unique_ptr<Backend>>& Backends() {
     static const auto backends = [] {
         std::map<std::string, std::unique_ptr<Backend>> table;
         table["headless"] = std::make_unique<HeadlessBackend>();
-        table["window"] = std::make_unique<SdlBackend>();
+        if (auto window = MakeWindowBackend()) table["window"] = std::move(window);
         return table;
     }();
     return backends;
@@ -127,6 +135,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseArgs(argc, argv, opt, error)) {
         std::cerr << "puzzleduo: " << error << "\n" << Usage();
+        return 2;
+    }
+    if (!opt.headless && !Backends().count("window")) {
+        std::cerr << "puzzleduo: this build has no window; give --headless\n";
         return 2;
     }
     Log log;
@@ -175,7 +187,7 @@ int main(int argc, char** argv) {
                                            std::chrono::system_clock::now().time_since_epoch())
                                            .count());
     engine.SetScreenSize(opt.screenW, opt.screenH);
-    AppServices services(engine, settings, dataDir, opt.headless);
+    PlatformServices services(engine, settings, dataDir, opt.headless);
     try {
         RegisterScenes(engine, settings);
     } catch (const std::exception& e) {

@@ -279,8 +279,9 @@ bool GameManager2048::LoadData() {
         return false;
     }
     // A board without a single tile could never move again.
-    const bool anyTile = std::ranges::any_of(*values, [](const auto& fields) {
-        return std::ranges::any_of(fields, [](const auto& v) { return v.has_value(); });
+    const bool anyTile = std::any_of(values->begin(), values->end(), [](const auto& fields) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [](const auto& v) { return v.has_value(); });
     });
     if (!anyTile) {
         engine().log.Write("The saved 2048 board holds no tile; a new game starts");

@@ -93,5 +93,6 @@ bool PreferenceStore::Flush() {
         return false;
     }
     dirty_ = false;
+    if (flushHook_) flushHook_();
     return true;
 }

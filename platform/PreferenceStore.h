@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,9 @@ class PreferenceStore {
     // Replaces the file atomically. On failure the old file stays as it was and the
     // values stay in memory for the next flush.
     bool Flush();
+    // Called after every flush that wrote the file; a browser copies the folder to lasting
+    // storage there.
+    void SetFlushHook(std::function<void()> hook) { flushHook_ = std::move(hook); }
 
     // Every stored key with its value, for dumps.
     const nlohmann::json& Entries() const { return entries_; }
@@ -41,4 +46,5 @@ class PreferenceStore {
     Log& log_;
     nlohmann::json entries_ = nlohmann::json::object();
     bool dirty_ = false;
+    std::function<void()> flushHook_;
 };

@@ -1,10 +1,11 @@
 // Timed sequences: coroutines owned by a behaviour that wait for time, a frame end or a condition.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 // What a suspended sequence waits for; checked by the engine once per frame.
 struct SequenceWait {
@@ -20,15 +21,15 @@ class Sequence {
     struct promise_type {
         SequenceWait wait;
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
         // Suspended at first so the engine can register it before it runs to its first wait.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}

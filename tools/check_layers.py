@@ -20,6 +20,9 @@ GAMES = ["blockpuzzle", "game2048"]
 ALLOWED = {
     "platform": set(),
     **{backend: {"platform"} for backend in PLATFORM_BACKENDS},
+    # The browser backend draws, reads input and plays sound with the window backend's SDL code,
+    # and reuses the desktop's services that only need a web loader or a file.
+    "platform/web": {"platform", "platform/sdl", "platform/desktop"},
     "shell": {"platform"},
     "services": {"shell", "platform"},
     "blockpuzzle": {"shell", "platform"},
@@ -45,7 +48,7 @@ ALLOWED["tests/scenarios"] = set()
 # Outside libraries and the only layers that may include them.
 LIBRARIES = [
     # The desktop benchmarks hold a bare SDL program beside ours.
-    (re.compile(r"^(SDL2?/|SDL[_.]|SDL\.h)"), {"platform/sdl", "bench"}),
+    (re.compile(r"^(SDL2?/|SDL[_.]|SDL\.h)"), {"platform/sdl", "platform/web", "bench"}),
     (re.compile(r"^fontconfig/"), {"platform/sdl"}),
     (re.compile(r"^curl/"), {"platform/desktop"}),
     (re.compile(r"^emscripten"), {"platform/web"}),

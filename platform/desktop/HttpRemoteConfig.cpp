@@ -2,8 +2,11 @@
 // broken answer leaves the last good values in place.
 #include "platform/desktop/HttpRemoteConfig.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +22,21 @@ constexpr size_t kMaxCacheBytes = size_t{64} << 20;
 
 bool IsScalar(const nlohmann::json& v) {
     return v.is_string() || v.is_number() || v.is_boolean();
+}
+
+// The whole text as a decimal number, as from_chars reads one: no blank or '+' before it, no
+// hexadecimal, nothing after it, nothing out of range. strtod, since not every standard library
+// has from_chars for doubles; the app keeps the "C" locale, so the decimal point is '.'.
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* stop = nullptr;
+    double d = std::strtod(text.c_str(), &stop);
+    if (errno == ERANGE || stop != text.c_str() + text.size()) return false;
+    out = d;
+    return true;
 }
 
 int64_t Truncated(double d) {
@@ -37,9 +55,7 @@ ConfigValue ConfigValueOf(const nlohmann::json& value) {
         const char* end = begin + v.StringValue.size();
         if (auto r = std::from_chars(begin, end, v.LongValue); r.ec != std::errc() || r.ptr != end)
             v.LongValue = 0;
-        if (auto r = std::from_chars(begin, end, v.DoubleValue);
-            r.ec != std::errc() || r.ptr != end)
-            v.DoubleValue = 0;
+        if (!ParseDouble(v.StringValue, v.DoubleValue)) v.DoubleValue = 0;
         if (v.LongValue == 0 && v.DoubleValue != 0) v.LongValue = Truncated(v.DoubleValue);
     } else if (value.is_number_unsigned()) {
         auto u = value.get<uint64_t>();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -50,7 +51,12 @@ std::vector<int16_t> Synthesize(const Tone& tone, int rate, int channels) {
 // kept, so SDL finds it with its handler already set.
 void Quiet(const char*, int, const char*, int, const char*, ...) {}
 
+// Only where SDL was built with ALSA; a browser build has no library to load.
 void SilenceAlsa() {
+    bool alsaDriver = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        alsaDriver = alsaDriver || std::string_view(SDL_GetAudioDriver(i)) == "alsa";
+    if (!alsaDriver) return;
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

@@ -1,37 +1,18 @@
-// Text rendering with SDL_ttf and fontconfig.
+// Text rendering with SDL_ttf, in the font the platform provides.
 // Colour is applied when drawing (texture modulation), so a fading or recoloured text reuses
 // its texture; the cache key is the text, its pixel size and its weight.
 #include "platform/sdl/SdlFonts.h"
 
 #include <algorithm>
 
-#include <fontconfig/fontconfig.h>
-
 #include "platform/Log.h"
+#include "platform/sdl/FontFiles.h"
 
 namespace {
 
 constexpr size_t kCacheSize = 256;
 constexpr int kReferencePoints = 64;
 constexpr int kMaxLineHeight = 512;  // a runaway scale must not ask for a giant surface
-
-// The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
-std::string FindFontFile(FcConfig* config, const char* pattern) {
-    FcPattern* wanted = config ? FcNameParse(reinterpret_cast<const FcChar8*>(pattern)) : nullptr;
-    if (!wanted) return {};
-    FcConfigSubstitute(config, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    std::string file;
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(wanted);
-    return file;
-}
 
 }  // namespace
 
@@ -41,10 +22,9 @@ SdlFonts::SdlFonts(SDL_Renderer* renderer, Log& log)
         log.Write(std::string("Fonts couldn't start, texts are not drawn: ") + TTF_GetError());
         return;
     }
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    for (auto [face, pattern] : {std::pair{&regular_, "DejaVu Sans"}, {&bold_, "DejaVu Sans:bold"}})
-        OpenFace(*face, FindFontFile(config, pattern), pattern, log);
-    if (config) FcConfigDestroy(config);
+    FontFiles files = FindFontFiles();
+    OpenFace(regular_, files.regular, "DejaVu Sans", log);
+    OpenFace(bold_, files.bold, "DejaVu Sans:bold", log);
 }
 
 SdlFonts::~SdlFonts() {

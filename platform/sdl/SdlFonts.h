@@ -1,4 +1,4 @@
-// Texts rendered with the fonts fontconfig finds, kept as textures in a bounded cache.
+// Texts rendered in the platform's font, kept as textures in a bounded cache.
 #pragma once
 
 #include <cstdint>

@@ -146,6 +146,25 @@ TEST_F(StoreTest, AFailedFlushKeepsTheOldFileAndTheValuesForTheNextFlush) {
     EXPECT_EQ(PreferenceStore(file, log).GetInt("SCORE", 0), 2);
 }
 
+// The browser copies the folder to IndexedDB from the hook: it must see the new file, every time.
+TEST_F(StoreTest, TheFlushHookRunsAfterEachWriteThatReachedTheFile) {
+    PreferenceStore store(file, log);
+    std::vector<std::string> seen;
+    store.SetFlushHook([&] { seen.push_back(Read(file)); });
+    store.SetInt("SCORE", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush()) << "nothing new to write";
+    fs::create_directory(dir.path / "prefs.json.tmp");
+    store.SetInt("SCORE", 2);
+    EXPECT_FALSE(store.Flush());
+    fs::remove(dir.path / "prefs.json.tmp");
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("1"), std::string::npos);
+    EXPECT_EQ(seen[1], Read(file));
+    EXPECT_NE(seen[1].find("2"), std::string::npos);
+}
+
 TEST_F(StoreTest, UnflushedWritesAreLostWhenTheProcessDies) {
     pid_t child = fork();
     ASSERT_GE(child, 0);

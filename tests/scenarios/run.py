@@ -5,16 +5,24 @@ A scenario is a headless script (*.script) with checks in comments:
   #args --scene TesraGame        extra arguments for the next start of the app
   #expect PATH JSON              the last dump so far has JSON at PATH (a.b.0.c)
   #expect-log TEXT               some log line printed so far contains TEXT
-  #restart                       the script so far is run; a new process starts on the same data
   #same-end-as OTHER.script      the last dump equals OTHER's last dump (numbers to 1e-3), but
                                  for the focus ring, which only keys move
+  #restart                       the script so far is run; a new process starts on the same data
 Every part of a scenario runs with --seed 1 and a fresh data folder shared by its parts.
 A scenario NAME.script with a NAME.dump.json beside it (a session recorded in a window with
 --record) must end on that very state: its last dump has every recorded key with the recorded
 value (keys added to dumps since the recording are not compared).
+
+  run.py BINARY FOLDER [--runner PREFIX] [--same-as REFERENCE]
+
+--runner runs BINARY through a command prefix (the WebAssembly driver: --runner node);
+--same-as also runs every part with the REFERENCE driver (the native build) on its own data
+folder, and fails a scenario whose output or exit status differ from it in any byte.
 """
+import argparse
 import json
 import pathlib
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -29,10 +37,10 @@ def lookup(state, path):
     return state
 
 
-def run_part(binary, data_dir, args, lines):
+def run_part(command, data_dir, args, lines):
     script = "".join(line + "\n" for line in lines)
     proc = subprocess.run(
-        [binary, "--headless", "--seed", "1", "--data-dir", data_dir] + args,
+        command + ["--headless", "--seed", "1", "--data-dir", data_dir] + args,
         input=script, capture_output=True, text=True, timeout=120)
     return proc
 
@@ -72,20 +80,28 @@ def same_state(got, want, at=""):
     return [] if got == want else [f"{at} is {json.dumps(got)}, there {json.dumps(want)}"]
 
 
-def last_dump_of(binary, path):
+def last_dump_of(command, path):
     with tempfile.TemporaryDirectory() as data_dir:
         lines = [l for l in path.read_text().splitlines() if not l.strip().startswith("#")]
-        proc = run_part(binary, data_dir, [], lines)
+        proc = run_part(command, data_dir, [], lines)
     dumps = [json.loads(l) for l in proc.stdout.splitlines() if l.startswith("{")]
     return dumps[-1] if dumps else None
 
 
-def run_scenario(binary, path):
+def first_difference(got, want):
+    got_lines, want_lines = got.splitlines(), want.splitlines()
+    for i, (g, w) in enumerate(zip(got_lines, want_lines), 1):
+        if g != w:
+            return f"line {i} is {g[:200]!r}, reference {w[:200]!r}"
+    return f"{len(got_lines)} lines, reference {len(want_lines)}"
+
+
+def run_scenario(command, path, reference=None):
     errors = []
     twin = None
     recorded = path.with_suffix(".dump.json")
     last_dump = None
-    with tempfile.TemporaryDirectory() as data_dir:
+    with tempfile.TemporaryDirectory() as data_dir, tempfile.TemporaryDirectory() as ref_dir:
         parts, current = [], {"args": [], "lines": [], "checks": []}
         for number, line in enumerate(path.read_text().splitlines(), 1):
             stripped = line.strip()
@@ -104,12 +120,21 @@ def run_scenario(binary, path):
             else:
                 current["lines"].append(line)
         parts.append(current)
-        for part in parts:
+        for number, part in enumerate(parts, 1):
             try:
-                proc = run_part(binary, data_dir, part["args"], part["lines"])
+                proc = run_part(command, data_dir, part["args"], part["lines"])
+                if reference:
+                    ref = run_part(reference, ref_dir, part["args"], part["lines"])
             except subprocess.TimeoutExpired:
                 errors.append("no end within 120 s")
                 break
+            if reference:
+                for what, got, want in (("exit status", proc.returncode, ref.returncode),
+                                        ("output", proc.stdout, ref.stdout),
+                                        ("error output", proc.stderr, ref.stderr)):
+                    if got != want:
+                        errors.append(f"part {number}: {what} differs from the reference: "
+                                      + first_difference(str(got), str(want)))
             if proc.returncode != 0:
                 errors.append(f"exit status {proc.returncode}: {proc.stderr.strip()[-500:]}")
                 break
@@ -135,7 +160,7 @@ def run_scenario(binary, path):
                 if got != want:
                     errors.append(f"line {number}: {dotted} is {json.dumps(got)}, expected {value}")
         if twin and not errors:
-            other = last_dump_of(binary, twin)
+            other = last_dump_of(command, twin)
             if last_dump is None or other is None:
                 errors.append(f"no dump to compare with {twin.name}'s")
             else:
@@ -149,10 +174,18 @@ def run_scenario(binary, path):
 
 
 def main():
-    binary, folder = sys.argv[1], pathlib.Path(sys.argv[2])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("folder", type=pathlib.Path)
+    parser.add_argument("--runner", default="", help="command prefix for the binary")
+    parser.add_argument("--same-as", help="a driver whose output must be the same")
+    options = parser.parse_args()
+    command = shlex.split(options.runner) + [options.binary]
+    reference = [options.same_as] if options.same_as else None
+    folder = options.folder
     failed = 0
     for path in sorted(folder.glob("*.script")):
-        errors = run_scenario(binary, path)
+        errors = run_scenario(command, path, reference)
         print(("FAIL " if errors else "ok   ") + path.name)
         for e in errors:
             print("     " + e)

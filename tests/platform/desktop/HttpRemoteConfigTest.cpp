@@ -235,3 +235,18 @@ TEST_F(RemoteConfigClientTest, ACacheThatIsNoRegularFileIsIgnoredAndReplaced) {
 }
 
 }  // namespace
+
+TEST(ConfigValueOfTest, TextReadsAsANumberOnlyWhenItIsWhollyOne) {
+    struct Case {
+        const char* text;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5}, {"-2.5e3", -2500}, {" 1.5", 0}, {"+1.5", 0}, {"0x10", 0},
+        {"1.5 ", 0},  {"1e999", 0},      {"", 0},     {"abc", 0},  {"1.5abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ConfigValueOf(c.text).DoubleValue, c.asDouble);
+    }
+}

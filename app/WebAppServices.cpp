@@ -1,0 +1,58 @@
+// The browser build's choice of a backend for each outside-world service.
+#include "app/WebAppServices.h"
+
+#include "app/Games.h"
+#include "app/PromotionViews.h"
+#include "app/StoreUrlOpener.h"
+#include "app/WindowBackend.h"
+
+#include "platform/Engine.h"
+#include "platform/desktop/BuiltInAdNetwork.h"
+#include "platform/desktop/ReminderScheduler.h"
+#include "platform/web/WebNetwork.h"
+#include "platform/web/WebUrlOpener.h"
+#include "services/GoogleAds.h"
+
+WebAppServices::WebAppServices(Engine& engine, const Settings& settings,
+                               const std::filesystem::path& dataDir, bool headless) {
+    Services& s = engine.services;
+    s.packageId = settings.packageId;
+    s.storeUrl = settings.storeUrl;
+    s.adUnits = {settings.bannerUnit, settings.interstitialUnit, settings.rewardedUnit};
+    s.persistentDataPath = dataDir;
+
+    BuiltInAdNetwork::Settings ads{settings.ads.fill, settings.ads.loadSeconds,
+                                   settings.ads.videoSeconds};
+    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads, [&engine] {
+        const Game& other = OtherGame(engine.sceneName());
+        return BuiltInAdNetwork::Promotion{other.promotion, other.look.title, other.scene};
+    });
+    s.ads = ads_.get();
+    AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
+
+    urlOpener_ = std::make_unique<WebUrlOpener>(engine.log, !headless);
+    s.urlOpener = urlOpener_.get();
+    if (headless) {
+        // As the desktop's headless runs: reminders recorded in the data folder. No command
+        // ever runs without the user timer, and the browser could not start one.
+        reminders_ = std::make_unique<ReminderScheduler>(engine, dataDir, false,
+                                                         [](const std::vector<std::string>&) {});
+        s.notifications = reminders_.get();
+    } else {
+        storeOpener_ = std::make_unique<StoreUrlOpener>(*urlOpener_);
+        s.urlOpener = storeOpener_.get();
+    }
+
+    pictures_ = MakePictureCodec();
+    network_ = std::make_unique<WebNetwork>(settings.remoteConfigUrl, settings.databaseUrl, dataDir,
+                                            engine, *pictures_);
+    StartPromotion();
+}
+
+WebAppServices::~WebAppServices() = default;
+
+ScriptRunner::AdsCommand WebAppServices::AdsCommand() {
+    return [this](const std::string& key, const std::string& value) {
+        return ads_->Configure(key, value);
+    };
+}
