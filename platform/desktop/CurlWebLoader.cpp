@@ -5,6 +5,7 @@
 #include "platform/desktop/CurlWebLoader.h"
 
 #include <sys/stat.h>
+#include <limits>
 
 #include <algorithm>
 #include <string>
@@ -148,6 +149,10 @@ void CurlWebLoader::StartQueued() {
         Begin(*t);
         if (t->stage == Stage::Loading) ++busy;
     }
+}
+
+double CurlWebLoader::SecondsUntilDue() const {
+    return transfers_.empty() ? std::numeric_limits<double>::infinity() : 0;
 }
 
 void CurlWebLoader::Pump() {

@@ -38,6 +38,8 @@ class CurlWebLoader : public WebLoader {
     // Called every frame: moves the transfers on, starts queued ones and finishes those that
     // are done.
     void Pump();
+    // 0 while a transfer runs or waits, or a picture is being decoded.
+    double SecondsUntilDue() const;
 
   private:
     struct Transfer;

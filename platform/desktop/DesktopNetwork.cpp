@@ -2,6 +2,7 @@
 // launches; analytics lines take the engine's wall clock like the rest of the app.
 #include "platform/desktop/DesktopNetwork.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/Engine.h"
@@ -35,12 +36,18 @@ DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::st
     s.analytics = &analytics;
     s.installedApps = &installedApps;
     std::weak_ptr<char> alive = alive_;
-    engine.AddPump([this, alive] {
-        if (alive.expired()) return;
-        web.Pump();
-        remoteConfig.Pump();
-        database.Pump();
-    });
+    engine.AddPump(
+        [this, alive] {
+            if (alive.expired()) return;
+            web.Pump();
+            remoteConfig.Pump();
+            database.Pump();
+        },
+        [this, alive] {
+            if (alive.expired()) return Behaviour::kNothingDue;
+            return std::min({web.SecondsUntilDue(), remoteConfig.SecondsUntilDue(),
+                             database.SecondsUntilDue()});
+        });
 }
 
 DesktopNetwork::~DesktopNetwork() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "platform/JsonText.h"
@@ -100,6 +101,12 @@ void EventStreamDatabase::AddValueChanged(Handler handler) {
     if (url_.empty()) return;
     if (delivered_) queue_.push_back({std::nullopt, *delivered_, handlers_.size() - 1});
     if (!stream_ && !nextAttempt_) nextAttempt_ = Clock::now();
+}
+
+double EventStreamDatabase::SecondsUntilDue() const {
+    if (stream_ || editedBytes_ > 0 || refused_ || changed_ || !queue_.empty()) return 0;
+    if (!nextAttempt_) return std::numeric_limits<double>::infinity();
+    return std::chrono::duration<double>(*nextAttempt_ - Clock::now()).count();
 }
 
 void EventStreamDatabase::Pump() {

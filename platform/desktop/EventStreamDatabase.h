@@ -39,6 +39,9 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
     DatabaseReference& RootReference() override { return *this; }
     // Called every frame: moves the stream on and delivers what arrived.
     void Pump();
+    // Until the next connection attempt, the stream's silence limit, or 0 while the stream is
+    // open or something waits to be delivered.
+    double SecondsUntilDue() const;
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -98,6 +99,10 @@ std::shared_ptr<FetchTask> HttpRemoteConfig::FetchAsync(std::chrono::seconds cac
     status_ = LastFetchStatus::Pending;
     if (!download_) download_ = web_.Get(url_);
     return task;
+}
+
+double HttpRemoteConfig::SecondsUntilDue() const {
+    return download_ && download_->isDone() ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void HttpRemoteConfig::Pump() {
