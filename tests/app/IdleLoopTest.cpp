@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/TextPlate.h"
+#include "app/Theme.h"
 #include "blockpuzzle/BP_BlockShape.h"
 #include "blockpuzzle/BP_GameController.h"
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
 #include "shell/SceneController.h"
 #include "tests/app/AppHarness.h"
 
@@ -152,3 +156,73 @@ TEST(IdleLoop, The2048GameKeepsStateAndTimingWhenFramesRunOnlyWhenDue) {
 }
 
 }  // namespace
+
+// A view that follows other state is due until it has caught up, so a change made after its
+// step in a frame (by a sequence, at a tween's end, by a pump) shows without waiting for input.
+TEST(IdleLoop, ViewsThatFollowOtherStateAreDueUntilTheyCaughtUp) {
+    auto object = [](Engine& e, const char* name) {
+        SceneObject* o = e.FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    };
+    auto card = [object](Engine& e) -> Color& { return object(e, "Card")->Get<UIImage>()->color; };
+    auto dark = [](AppHarness& app) {
+        app.engine().mainCamera()->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(AppHarness&)> prepare;
+        std::function<void(Engine&)> change;
+        std::function<bool(Engine&)> caughtUp;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"how-to page", [](AppHarness&) {},
+              [&](Engine& e) {
+                  object(e, "DemoPage0")->SetActive(false);
+                  object(e, "DemoPage2")->SetActive(true);
+              },
+              [&](Engine& e) {
+                  return object(e, "DemoPageMark2")->activeSelf() &&
+                         !object(e, "DemoPageMark0")->activeSelf();
+              }},
+             {"plate of a text",
+              [&](AppHarness& app) {
+                  app.Run("click ButtonDemoOk\nframes 2");
+                  object(app.engine(), "textPoint")->SetActive(true);
+              },
+              [&](Engine& e) {
+                  object(e, "textPoint")->Get<UIText>()->text = "Longer than before";
+              },
+              [&](Engine& e) {
+                  auto* text = object(e, "textPoint")->Get<UIText>();
+                  return object(e, "textPoint")->Get<UIImage>()->size.x ==
+                         TextPlate::Width(text->text.size(), text->size);
+              }},
+             {"end panel", [](AppHarness&) {},
+              [&](Engine& e) { object(e, "panelEndGame")->SetActive(true); },
+              [&](Engine& e) { return object(e, "EndBest")->Get<UIText>()->text == "Best 0"; }},
+             {"window shape", [](AppHarness&) {}, [](Engine& e) { e.SetScreenSize(360, 1000); },
+              [](Engine& e) { return e.mainCamera()->orthographicSize == 7.8125f; }},
+             {"dark look", [](AppHarness&) {},
+              [](Engine& e) {
+                  e.mainCamera()->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+              },
+              [&](Engine& e) { return card(e) == Theme::kDark.panel; }},
+             {"light card in the dark look", dark,
+              [&](Engine& e) { card(e) = Theme::kLight.panel; },
+              [&](Engine& e) { return card(e) == Theme::kDark.panel; }},
+         }) {
+        SCOPED_TRACE(c.what);
+        AppHarness app("TetrisGame");
+        Engine& e = app.engine();
+        app.Run("frames 2\nclick ButtonPlay\nframes 2");  // the how-to panel over the board
+        c.prepare(app);
+        app.world.FramesWhenDue(1);
+        EXPECT_GT(e.SecondsUntilNextChange(), 0) << "at rest";
+        c.change(e);
+        EXPECT_FALSE(c.caughtUp(e));
+        EXPECT_EQ(e.SecondsUntilNextChange(), 0);
+        app.world.Frames();
+        EXPECT_TRUE(c.caughtUp(e));
+    }
+}
