@@ -176,7 +176,11 @@ TEST(IdleLoop, ViewsThatFollowOtherStateAreDueUntilTheyCaughtUp) {
         std::function<bool(Engine&)> caughtUp;
     };
     for (const Case& c : std::vector<Case>{
-             {"how-to page", [](AppHarness&) {},
+             // Each page and panel was shown once before, so nothing on it is new.
+             {"how-to page",
+              [](AppHarness& app) {
+                  app.Run("click ButtonDemoPage2\nframes 1\nclick ButtonDemoPage0\nframes 1");
+              },
               [&](Engine& e) {
                   object(e, "DemoPage0")->SetActive(false);
                   object(e, "DemoPage2")->SetActive(true);
@@ -198,8 +202,16 @@ TEST(IdleLoop, ViewsThatFollowOtherStateAreDueUntilTheyCaughtUp) {
                   return object(e, "textPoint")->Get<UIImage>()->size.x ==
                          TextPlate::Width(text->text.size(), text->size);
               }},
-             {"end panel", [](AppHarness&) {},
-              [&](Engine& e) { object(e, "panelEndGame")->SetActive(true); },
+             {"end panel",
+              [&](AppHarness& app) {
+                  object(app.engine(), "panelEndGame")->SetActive(true);
+                  app.Run("frames 1");
+                  object(app.engine(), "panelEndGame")->SetActive(false);
+              },
+              [&](Engine& e) {
+                  object(e, "EndBest")->Get<UIText>()->text.clear();
+                  object(e, "panelEndGame")->SetActive(true);
+              },
               [&](Engine& e) { return object(e, "EndBest")->Get<UIText>()->text == "Best 0"; }},
              {"window shape", [](AppHarness&) {}, [](Engine& e) { e.SetScreenSize(360, 1000); },
               [](Engine& e) { return e.mainCamera()->orthographicSize == 7.8125f; }},
