@@ -351,6 +351,16 @@ double Engine::SecondsUntilNextChange() const {
     return std::max(0.0, next);
 }
 
+void Engine::SetWake(void (*wake)()) {
+    std::lock_guard lock(wakeMutex_);
+    wake_ = wake;
+}
+
+void Engine::Wake() {
+    std::lock_guard lock(wakeMutex_);
+    if (wake_) wake_();
+}
+
 // ---- the frame ----
 
 bool Engine::TakeKeyDown(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,10 @@ class Engine {
     // and the pumps' due times; infinity when nothing is due. The desktop loop sleeps that long
     // unless an event comes.
     double SecondsUntilNextChange() const;
+    // Brings a frame loop that sleeps back to run a frame; any thread may call it. The backend
+    // that sleeps says how, for as long as it runs.
+    void SetWake(void (*wake)());
+    void Wake();
 
     Random random;
     ObjectPool pool;
@@ -171,4 +176,6 @@ class Engine {
     int64_t wallClockMs_ = 0;
     long frameCount_ = 0;
     int screenW_ = 1080, screenH_ = 1920;
+    std::mutex wakeMutex_;  // held while waking, so a wake never outlives its backend
+    void (*wake_)() = nullptr;
 };

@@ -20,10 +20,10 @@ int64_t SystemNowMs() {
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
                                const std::filesystem::path& dataDir, Engine& engine,
                                PictureCodec& pictures, const std::string& caFile)
-    : web(pictures, {}, caFile),
+    : web(pictures, {}, caFile, [&engine] { engine.Wake(); }),
       remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
                    dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
-      database(databaseUrl, {}, caFile),
+      database(databaseUrl, {}, caFile, [&engine] { engine.Wake(); }),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),
       installedApps(DesktopEntryAppCheck::DataDirsFromEnvironment()),

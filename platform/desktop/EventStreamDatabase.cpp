@@ -88,8 +88,9 @@ void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann:
 
 }  // namespace
 
-EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile)
-    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)) {}
+EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile,
+                                         const std::function<void()>& wake)
+    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)), multi_(wake) {}
 
 EventStreamDatabase::~EventStreamDatabase() {
     if (stream_) multi_.Remove(stream_);
@@ -104,9 +105,14 @@ void EventStreamDatabase::AddValueChanged(Handler handler) {
 }
 
 double EventStreamDatabase::SecondsUntilDue() const {
-    if (stream_ || editedBytes_ > 0 || refused_ || changed_ || !queue_.empty()) return 0;
-    if (!nextAttempt_) return std::numeric_limits<double>::infinity();
-    return std::chrono::duration<double>(*nextAttempt_ - Clock::now()).count();
+    if (editedBytes_ > 0 || refused_ || changed_ || !queue_.empty()) return 0;
+    auto until = [](Clock::time_point t) {
+        return std::chrono::duration<double>(t - Clock::now()).count();
+    };
+    if (stream_)
+        return std::min(multi_.SecondsUntilDue(),
+                        until(lastByte_ + std::chrono::seconds(limits_.silenceSeconds)));
+    return nextAttempt_ ? until(*nextAttempt_) : std::numeric_limits<double>::infinity();
 }
 
 void EventStreamDatabase::Pump() {

@@ -48,6 +48,24 @@ class AudioBinding {
     Engine& engine_;
 };
 
+// Lets other threads (the network's, the picture worker) end the loop's wait with an event of
+// their own, for as long as the loop runs.
+class WakeBinding {
+  public:
+    explicit WakeBinding(Engine& engine) : engine_(engine) { engine_.SetWake(&Push); }
+    ~WakeBinding() { engine_.SetWake(nullptr); }
+    WakeBinding(const WakeBinding&) = delete;
+    WakeBinding& operator=(const WakeBinding&) = delete;
+
+  private:
+    static void Push() {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+    Engine& engine_;
+};
+
 int Milliseconds(double seconds) {
     return static_cast<int>(std::ceil(seconds * 1000));
 }
@@ -79,6 +97,7 @@ int64_t SystemClockMs() {
 int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
              SdlRecorder* recorder) {
     SdlInput input(window);
+    WakeBinding wake(engine);
     Clock::time_point last = Clock::now(), deadline = last;
     double slept = 0;  // what the last wait was for, in seconds; 0 after a frame without one
     for (;;) {

@@ -1,7 +1,9 @@
 // Lifecycle order, timed sequences, pools, tweens and pointer delivery of the engine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -421,4 +423,20 @@ TEST_F(EngineTest, ALoopThatRunsOnlyWhenSomethingIsDueKeepsEveryTime) {
     EXPECT_DOUBLE_EQ(alarm.rangAt, 7.25);
     EXPECT_LE(frames, 6) << "a frame for each due time, and the first steps";
     EXPECT_EQ(engine.SecondsUntilNextChange(), Behaviour::kNothingDue);
+}
+
+std::atomic<int> wakes{0};
+void CountWake() {
+    ++wakes;
+}
+
+TEST_F(EngineTest, AWakeReachesTheBackendOnlyWhileItIsSet) {
+    engine.Wake();  // nothing set: nothing happens
+    engine.SetWake(&CountWake);
+    std::thread other([this] { engine.Wake(); });
+    other.join();
+    engine.Wake();
+    engine.SetWake(nullptr);
+    engine.Wake();
+    EXPECT_EQ(wakes, 2);
 }
