@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the desktop game costs while nothing happens, in a window under Xvfb: for each resting
 # state (the menu, a board of each game at rest, the pause panel, the menu with the promotion
-# button and panel), the process's CPU time and its context switches over SECONDS seconds, read
+# button and panel, the menu with a realtime database stream open on the loopback address), the
+# process's CPU time and its context switches over SECONDS seconds, read
 # from /proc, beside the bare SDL2 program (bench/sdl_bare) waiting for events in the same window.
 # Needs xvfb and xdotool (Debian packages).
 # usage: bench/idle.sh [BUILD_DIR] [SECONDS]
@@ -50,6 +51,37 @@ def promotion_data(data):
                      "full_image": url, "id": name, "package": f"com.example.{name}", "score": 1})
     (data / "app_promotion.json").write_text(json.dumps(apps))
     (data / "prefs.json").write_text(json.dumps({"SHOW_CROSS": 1}))
+    return apps
+
+
+def serve_stream(apps):
+    """A realtime database on the loopback address: the root in a put, then keep-alives every
+    30 s, as the service sends them. Returns its address."""
+    import http.server, threading
+
+    class Stream(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/event-stream")
+            self.end_headers()
+            put = json.dumps({"path": "/", "data": apps})
+            try:
+                self.wfile.write(f"event: put\ndata: {put}\n\n".encode())
+                self.wfile.flush()
+                while True:
+                    time.sleep(30)
+                    self.wfile.write(b"event: keep-alive\ndata: null\n\n")
+                    self.wfile.flush()
+            except OSError:
+                pass
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Stream)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return f"http://127.0.0.1:{server.server_address[1]}/root.json"
 
 
 def usage(pid):
@@ -120,7 +152,9 @@ with tempfile.TemporaryDirectory() as home:
               "context switches near zero)")
         measure("bare SDL2", [bare, str(W), str(H), "idle"], env, [])
         promotion = pathlib.Path(home) / "promotion"
-        promotion_data(promotion)
+        apps = promotion_data(promotion)
+        config = pathlib.Path(home) / "stream.json"
+        config.write_text(json.dumps({"database_url": serve_stream(apps)}))
         board = [("click", *PLAY), ("click", *DEMO_OK)]
         runs = [
             ("menu", "TetrisGame", []),
@@ -135,6 +169,8 @@ with tempfile.TemporaryDirectory() as home:
         # The promotion panel opens 5 s after start and the button changes app every 30 s.
         measure("menu with promotion", [app, "--screen", f"{W}x{H}", "--data-dir",
                                         str(promotion)], env, [("key", "shift")] * 4)
+        measure("menu, database stream", [app, "--screen", f"{W}x{H}", "--data-dir",
+                                          f"{home}/stream", "--config", str(config)], env, [])
     finally:
         xvfb.terminate()
         xvfb.wait()
