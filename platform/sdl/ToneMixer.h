@@ -17,6 +17,8 @@ class ToneMixer {
     // its voice.
     void Mix(int16_t* out, size_t count);
     int Playing() const;
+    // The most samples a sound has still to play.
+    size_t SamplesLeft() const;
 
   private:
     struct Voice {
