@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "platform/Log.h"
@@ -98,9 +97,7 @@ void SdlAudio::Open() {
     }
     for (const Tone& tone : kTones)
         clips_[tone.name] = Synthesize(tone, have.freq, have.channels);
-    samplesPerSecond_ = static_cast<double>(have.freq) * have.channels;
-    bufferSeconds_ = static_cast<double>(have.samples) / have.freq;
-    // The device opens paused; the first sound starts it.
+    SDL_PauseAudioDevice(device_, 0);
     state_.store(State::Open, std::memory_order_release);
 }
 
@@ -131,29 +128,4 @@ void SdlAudio::Play(const SoundClip& clip, float volume) {
     SDL_LockAudioDevice(device_);
     mixer_.Play(it->second, volume);
     SDL_UnlockAudioDevice(device_);
-    silentSince_.reset();
-    if (!running_) SDL_PauseAudioDevice(device_, 0);
-    running_ = true;
-}
-
-double SdlAudio::PauseWhenSilent() {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    if (!IsOpen() || !running_) return kNever;
-    SDL_LockAudioDevice(device_);
-    size_t left = mixer_.SamplesLeft();
-    SDL_UnlockAudioDevice(device_);
-    // The last samples mixed still wait in the device's buffers for a while.
-    double tail = 2 * bufferSeconds_;
-    auto now = std::chrono::steady_clock::now();
-    if (left > 0) {
-        silentSince_.reset();
-        return static_cast<double>(left) / samplesPerSecond_ + tail;
-    }
-    if (!silentSince_) silentSince_ = now;
-    double waited = std::chrono::duration<double>(now - *silentSince_).count();
-    if (waited < tail) return tail - waited;
-    SDL_PauseAudioDevice(device_, 1);
-    running_ = false;
-    silentSince_.reset();
-    return kNever;
 }

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +28,6 @@ class SdlAudio : public Audio {
     // Sounds asked for before the device is open are skipped; unknown clip names play the
     // default blip.
     void Play(const SoundClip& clip, float volume) override;
-    // Main thread: the device runs only while there is sound, so a silent app has no audio
-    // thread waking. Pauses it once what it plays has ended and left the device's buffers;
-    // returns the seconds until then, infinity when it is paused or there is no device.
-    double PauseWhenSilent();
 
   private:
     enum class State { Opening, Open, Failed, Reported };
@@ -47,10 +41,6 @@ class SdlAudio : public Audio {
     std::string failure_;  // written by the worker before it publishes Failed
     std::map<std::string, std::vector<int16_t>> clips_;  // in the device's rate and channels
     SDL_AudioDeviceID device_ = 0;
-    double samplesPerSecond_ = 0;  // of the device, all channels
-    double bufferSeconds_ = 0;     // what one callback fills
-    bool running_ = false;         // main thread: the device is not paused
-    std::optional<std::chrono::steady_clock::time_point> silentSince_;  // main thread
     ToneMixer mixer_;  // the device's thread mixes; Play starts sounds with the device locked
     SDL_Thread* opener_ = nullptr;  // an SDL thread, so SDL frees what it keeps for the thread
 };

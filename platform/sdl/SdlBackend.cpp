@@ -145,7 +145,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         }
         bool moving = renderer.moving();
 
-        double idle = std::min(engine.SecondsUntilNextChange(), audio.PauseWhenSilent());
+        double idle = engine.SecondsUntilNextChange();
         if (!recorder && !arrived && !moving && idle > 0) {
             slept = std::min(idle, kLongestTimedWait);
             WaitForEvent(slept);

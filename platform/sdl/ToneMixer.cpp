@@ -42,10 +42,3 @@ int ToneMixer::Playing() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
                                           [](const Voice& v) { return v.samples != nullptr; }));
 }
-
-size_t ToneMixer::SamplesLeft() const {
-    size_t left = 0;
-    for (const Voice& v : voices_)
-        if (v.samples) left = std::max(left, v.samples->size() - v.at);
-    return left;
-}

@@ -17,8 +17,6 @@ class ToneMixer {
     // its voice.
     void Mix(int16_t* out, size_t count);
     int Playing() const;
-    // The most samples a sound has still to play.
-    size_t SamplesLeft() const;
 
   private:
     struct Voice {

@@ -50,17 +50,4 @@ TEST(ToneMixerTest, EndedSoundsFreeTheirVoiceAndTheOldestMakesRoom) {
     EXPECT_EQ(Mix(mixer, 1)[0], ToneMixer::kVoices);
 }
 
-TEST(ToneMixerTest, SamplesLeftAreThoseOfTheLongestSound) {
-    const std::vector<int16_t> shorter(30, 1), longer(100, 1);
-    ToneMixer mixer;
-    EXPECT_EQ(mixer.SamplesLeft(), 0u);
-    mixer.Play(shorter, 1);
-    mixer.Play(longer, 1);
-    EXPECT_EQ(mixer.SamplesLeft(), 100u);
-    Mix(mixer, 40);
-    EXPECT_EQ(mixer.SamplesLeft(), 60u);
-    Mix(mixer, 60);
-    EXPECT_EQ(mixer.SamplesLeft(), 0u);
-}
-
 }  // namespace
