@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the desktop game costs while nothing happens, in a window under Xvfb: for each resting
 # state (the menu, a board of each game at rest, the pause panel, the menu with the promotion
-# button and panel, the menu with a realtime database stream open on the loopback address), the
-# process's CPU time and its context switches over SECONDS seconds, read
+# button and panel, a board with a sound device open, the menu with a realtime database stream
+# open on the loopback address), the process's CPU time and its context switches over SECONDS seconds, read
 # from /proc, beside the bare SDL2 program (bench/sdl_bare) waiting for events in the same window.
 # Needs xvfb and xdotool (Debian packages).
 # usage: bench/idle.sh [BUILD_DIR] [SECONDS]
@@ -169,6 +169,10 @@ with tempfile.TemporaryDirectory() as home:
         # The promotion panel opens 5 s after start and the button changes app every 30 s.
         measure("menu with promotion", [app, "--screen", f"{W}x{H}", "--data-dir",
                                         str(promotion)], env, [("key", "shift")] * 4)
+        # SDL's dummy sound driver stands in for a sound card: SDL's audio thread runs for as
+        # long as a device is open, paused or not.
+        measure("board, sound device", [app, "--screen", f"{W}x{H}", "--data-dir",
+                                        f"{home}/sound"], dict(env, SDL_AUDIODRIVER="dummy"), board)
         measure("menu, database stream", [app, "--screen", f"{W}x{H}", "--data-dir",
                                           f"{home}/stream", "--config", str(config)], env, [])
     finally:
