@@ -2,8 +2,9 @@
 # What the desktop game costs while nothing happens, in a window under Xvfb: for each resting
 # state (the menu, a board of each game at rest, the pause panel, the menu with the promotion
 # button and panel, a board with a sound device open, the menu with a realtime database stream
-# open on the loopback address), the process's CPU time and its context switches over SECONDS seconds, read
-# from /proc, beside the bare SDL2 program (bench/sdl_bare) waiting for events in the same window.
+# open on the loopback address), the process's CPU time and its context switches over SECONDS
+# seconds, read from /proc, beside the bare SDL2 program (bench/sdl_bare) waiting for events in
+# the same window.
 # Needs xvfb and xdotool (Debian packages).
 # usage: bench/idle.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
