@@ -10,6 +10,7 @@ CurlMulti::CurlMulti(std::function<void()> wake) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     if (wake) watch_ = std::make_unique<SocketWatch>(std::move(wake));
+    if (watch_ && !watch_->ok()) watch_.reset();
 }
 
 CurlMulti::~CurlMulti() {

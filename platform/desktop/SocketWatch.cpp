@@ -8,7 +8,11 @@
 #include <utility>
 
 SocketWatch::SocketWatch(std::function<void()> ready) : ready_(std::move(ready)) {
-    if (::pipe2(interrupt_, O_CLOEXEC | O_NONBLOCK) != 0) interrupt_[0] = interrupt_[1] = -1;
+    // Without the pipe a poll could not be ended, so nothing is watched.
+    if (::pipe2(interrupt_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        interrupt_[0] = interrupt_[1] = -1;
+        return;
+    }
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -22,7 +26,7 @@ SocketWatch::~SocketWatch() {
     if (interrupt_[1] >= 0 && ::write(interrupt_[1], &c, 1) < 0) {
         // A full pipe already holds a wake-up.
     }
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     for (int fd : interrupt_)
         if (fd >= 0) ::close(fd);
 }

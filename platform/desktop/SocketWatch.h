@@ -18,6 +18,8 @@ class SocketWatch {
     SocketWatch(const SocketWatch&) = delete;
     SocketWatch& operator=(const SocketWatch&) = delete;
 
+    // False when the watching thread could not be set up.
+    bool ok() const { return thread_.joinable(); }
     // Watches these from now on instead of the last set. The same set again is watched anew
     // only once it has been reported ready.
     void Watch(std::vector<pollfd> sockets);

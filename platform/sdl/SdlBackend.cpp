@@ -70,10 +70,12 @@ int Milliseconds(double seconds) {
     return static_cast<int>(std::ceil(seconds * 1000));
 }
 
-// Blocks until an event comes or `seconds` have passed; true when an event is waiting.
-bool WaitForEvent(double seconds) {
-    if (seconds >= kLongestTimedWait) return SDL_WaitEvent(nullptr) == 1;
-    return SDL_WaitEventTimeout(nullptr, Milliseconds(seconds)) == 1;
+// Blocks until an event comes or `seconds` have passed; the event stays in the queue.
+void WaitForEvent(double seconds) {
+    if (seconds >= kLongestTimedWait)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, Milliseconds(seconds));
 }
 
 void UpdateScreenSize(Engine& engine, const SdlWindow& window) {
