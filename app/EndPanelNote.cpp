@@ -19,6 +19,12 @@ void EndPanelNote::RememberBest() {
     bestAtStart_ = DataManager::HScore();
 }
 
+double EndPanelNote::SecondsUntilDue() const {
+    bool board = panelBoard && panelBoard->activeInHierarchy();
+    bool end = panelEndGame && panelEndGame->activeInHierarchy();
+    return board != boardShown_ || end != endShown_ ? 0 : kNothingDue;
+}
+
 void EndPanelNote::OnFrame() {
     bool board = panelBoard && panelBoard->activeInHierarchy();
     bool end = panelEndGame && panelEndGame->activeInHierarchy();

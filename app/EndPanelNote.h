@@ -20,6 +20,8 @@ class EndPanelNote : public Behaviour {
     std::function<int()> highestLevel;  // unset when the game has no levels
 
     void OnFrame() override;
+    // Due when a panel it follows has been shown or hidden since its last step.
+    double SecondsUntilDue() const override;
     // A new game starts now (a restart keeps the board shown).
     void RememberBest();
     // Whether a game that ends with `score` beats the best it started with.

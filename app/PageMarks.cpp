@@ -3,6 +3,12 @@
 
 #include "platform/SceneObject.h"
 
+double PageMarks::SecondsUntilDue() const {
+    for (size_t i = 0; i < marks.size() && i < pages.size(); ++i)
+        if (marks[i]->activeSelf() != pages[i]->activeSelf()) return 0;
+    return kNothingDue;
+}
+
 void PageMarks::OnFrame() {
     for (size_t i = 0; i < marks.size() && i < pages.size(); ++i)
         marks[i]->SetActive(pages[i]->activeSelf());

@@ -13,4 +13,6 @@ class PageMarks : public Behaviour {
     std::vector<SceneObject*> marks;  // one mark per page, shown under the page on show
 
     void OnFrame() override;
+    // Due when the page on show has changed since its last step.
+    double SecondsUntilDue() const override;
 };

@@ -17,20 +17,24 @@ void ScreenFit::OnCreate() {
             OrthographicSize(engine().screenWidth(), engine().screenHeight());
 }
 
+ScreenFit::View ScreenFit::Wanted() const {
+    int w = engine().screenWidth(), h = engine().screenHeight();
+    float size = OrthographicSize(w, h);
+    return {w > h, h > 0 ? size * static_cast<float>(w) / static_cast<float>(h) : 0, size};
+}
+
+double ScreenFit::SecondsUntilDue() const {
+    if (!camera) return kNothingDue;
+    View wanted = Wanted();
+    return camera->orthographicSize != wanted.halfHeight || wanted != view_ ? 0 : kNothingDue;
+}
+
 void ScreenFit::Fit(bool arrangeAnyway) {
     if (!camera) return;
-    int w = engine().screenWidth(), h = engine().screenHeight();
-    camera->orthographicSize = OrthographicSize(w, h);
-    bool landscape = w > h;
-    float halfWidth =
-        h > 0 ? camera->orthographicSize * static_cast<float>(w) / static_cast<float>(h) : 0;
-    float halfHeight = camera->orthographicSize;
-    if (!arrangeAnyway && landscape == landscape_ && halfWidth == halfWidth_ &&
-        halfHeight == halfHeight_)
-        return;
-    landscape_ = landscape;
-    halfWidth_ = halfWidth;
-    halfHeight_ = halfHeight;
+    View wanted = Wanted();
+    camera->orthographicSize = wanted.halfHeight;
+    if (!arrangeAnyway && wanted == view_) return;
+    view_ = wanted;
     for (auto& arrange : arrangements)
-        arrange(landscape, halfWidth, halfHeight);
+        arrange(view_.landscape, view_.halfWidth, view_.halfHeight);
 }

@@ -25,13 +25,21 @@ class ScreenFit : public Behaviour {
     void OnCreate() override;
     void OnFirstFrame() override { Fit(true); }
     void OnFrame() override { Fit(false); }
+    // Due when the window's size has changed since the last fit.
+    double SecondsUntilDue() const override;
 
     // The camera size that shows the 9:16 world whole in a window of this many pixels.
     static float OrthographicSize(int width, int height);
 
   private:
+    // What a window shows: whether it is landscape, and its visible half sizes in world units.
+    struct View {
+        bool landscape = false;
+        float halfWidth = 0;
+        float halfHeight = 0;
+        friend bool operator==(const View&, const View&) = default;
+    };
+    View Wanted() const;
     void Fit(bool arrangeAnyway);
-    bool landscape_ = false;
-    float halfWidth_ = 0;
-    float halfHeight_ = 0;
+    View view_;
 };

@@ -10,12 +10,20 @@ float TextPlate::Width(size_t characters, float size) {
     return static_cast<float>(characters) * size * 0.62f + size;
 }
 
-void TextPlate::OnFrame() {
-    if (!text || !plate) return;
+Vec2 TextPlate::PlateSize() const {
     // Characters, not bytes: continuation bytes of UTF-8 do not count.
     size_t characters =
         static_cast<size_t>(std::count_if(text->text.begin(), text->text.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         }));
-    plate->size = {Width(characters, text->size), text->size * 1.5f};
+    return {Width(characters, text->size), text->size * 1.5f};
+}
+
+double TextPlate::SecondsUntilDue() const {
+    return text && plate && plate->size != PlateSize() ? 0 : kNothingDue;
+}
+
+void TextPlate::OnFrame() {
+    if (!text || !plate) return;
+    plate->size = PlateSize();
 }

@@ -21,35 +21,50 @@ const Theme::Look Theme::kDark{{0.91f, 0.92f, 0.95f, 1}, {0.40f, 0.44f, 0.53f, 1
 
 namespace {
 
-void Swap(Color& c, const Theme::Look& from, const Theme::Look& to) {
+// The role `c` plays in `from`, as its colour in `to`; null when it plays none.
+const Color* Counterpart(Color c, const Theme::Look& from, const Theme::Look& to) {
     // The light look's board and well share a colour: sprites sort them out below.
-    if (c == from.text)
-        c = to.text;
-    else if (c == from.quiet)
-        c = to.quiet;
-    else if (c == from.panel)
-        c = to.panel;
-    else if (c == from.muted)
-        c = to.muted;
-    else if (c == from.boardCell)
-        c = to.boardCell;
-    else if (c == from.board)
-        c = to.board;
+    if (c == from.text) return &to.text;
+    if (c == from.quiet) return &to.quiet;
+    if (c == from.panel) return &to.panel;
+    if (c == from.muted) return &to.muted;
+    if (c == from.boardCell) return &to.boardCell;
+    if (c == from.board) return &to.board;
+    return nullptr;
 }
 
-void SwapSprite(Color& c, const Theme::Look& from, const Theme::Look& to, bool well) {
-    if (well) {
-        if (c == from.well) c = to.well;
-    } else if (c == from.board)
-        c = to.board;
-    else
-        Swap(c, from, to);
+const Color* SpriteCounterpart(const SpriteRenderer& s, const Theme::Look& from,
+                               const Theme::Look& to) {
+    if (s.object().name == Theme::kWellName) return s.color == from.well ? &to.well : nullptr;
+    if (s.color == from.board) return &to.board;
+    return Counterpart(s.color, from, to);
 }
 
 }  // namespace
 
 bool Theme::IsDark(Color background) {
     return 0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b < 0.5f;
+}
+
+double Theme::SecondsUntilDue() const {
+    if (!camera) return kNothingDue;
+    bool dark = IsDark(camera->backgroundColor);
+    if (dark != wasDark_) return 0;
+    if (!dark) return kNothingDue;
+    // Something taken from a pool since the last step may still wear the light look.
+    std::vector<UIText*> texts;
+    object().GetAllInChildren(texts, true);
+    for (const UIText* t : texts)
+        if (Counterpart(t->color, kLight, kDark)) return 0;
+    std::vector<UIImage*> images;
+    object().GetAllInChildren(images, true);
+    for (const UIImage* i : images)
+        if (Counterpart(i->color, kLight, kDark)) return 0;
+    std::vector<SpriteRenderer*> sprites;
+    object().GetAllInChildren(sprites, true);
+    for (const SpriteRenderer* s : sprites)
+        if (SpriteCounterpart(*s, kLight, kDark)) return 0;
+    return kNothingDue;
 }
 
 void Theme::OnFrame() {
@@ -66,13 +81,13 @@ void Theme::Recolour(const Look& from, const Look& to) {
     std::vector<UIText*> texts;
     object().GetAllInChildren(texts, true);
     for (UIText* t : texts)
-        Swap(t->color, from, to);
+        if (const Color* c = Counterpart(t->color, from, to)) t->color = *c;
     std::vector<UIImage*> images;
     object().GetAllInChildren(images, true);
     for (UIImage* i : images)
-        Swap(i->color, from, to);
+        if (const Color* c = Counterpart(i->color, from, to)) i->color = *c;
     std::vector<SpriteRenderer*> sprites;
     object().GetAllInChildren(sprites, true);
     for (SpriteRenderer* s : sprites)
-        SwapSprite(s->color, from, to, s->object().name == kWellName);
+        if (const Color* c = SpriteCounterpart(*s, from, to)) s->color = *c;
 }

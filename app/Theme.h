@@ -28,6 +28,9 @@ class Theme : public Behaviour {
     Camera* camera = nullptr;
 
     void OnFrame() override;
+    // Due when the look has changed, or in the dark look while anything still wears the light
+    // one.
+    double SecondsUntilDue() const override;
     // Dark when the background is closer to black than to white.
     static bool IsDark(Color background);
 

@@ -18,6 +18,7 @@ class BP_BlockCellController : public Behaviour {
     // Starts a pulse.
     void Scaling();
     void OnFrame() override;
+    double SecondsUntilDue() const override { return _isScaling ? 0 : kNothingDue; }
 
   private:
     bool _isScaling = false;

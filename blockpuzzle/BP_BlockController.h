@@ -27,6 +27,8 @@ class BP_BlockController : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+    // The end of the slide-in.
+    double SecondsUntilDue() const override { return _isEnable ? kNothingDue : _timeOut; }
     void OnPointerPressed() override { OnSelectBlock(); }
     void OnPointerHeld() override;
     void OnPointerReleased() override { OnUnSelectBlock(); }

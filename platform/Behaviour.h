@@ -1,6 +1,8 @@
 // The base of every component; the engine calls its hooks on the main thread.
 #pragma once
 
+#include <limits>
+
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
 
@@ -22,6 +24,8 @@ class SceneObject;
 // on them) and OnPointerReleased.
 class Behaviour : public Lifetime {
   public:
+    static constexpr double kNothingDue = std::numeric_limits<double>::infinity();
+
     ~Behaviour() override = default;
 
     SceneObject& object() const { return *object_; }
@@ -42,6 +46,11 @@ class Behaviour : public Lifetime {
     virtual void OnPointerPressed() {}
     virtual void OnPointerHeld() {}
     virtual void OnPointerReleased() {}
+    // Seconds of game time until OnFrame next has something to do by itself, input and other
+    // behaviours aside: 0 while it animates or has a change to catch up with, kNothingDue when
+    // it only reacts. The desktop loop sleeps until the earliest due time of the engine, so a
+    // behaviour that counts time or follows other state in OnFrame must say so here.
+    virtual double SecondsUntilDue() const { return kNothingDue; }
 
   private:
     friend class Engine;

@@ -323,10 +323,19 @@ void Engine::ResumeSequences(bool endOfFrame) {
 }
 
 double Engine::SecondsUntilNextChange() const {
-    if (tweens.Running() || input_.pointer.held) return 0;
-    double next = std::numeric_limits<double>::infinity();
+    if (tweens.Running() || input_.pointer.held || !input_.touches.empty() ||
+        !pendingScene_.empty())
+        return 0;
+    double next = Behaviour::kNothingDue;
+    for (const Behaviour* b : behaviours_) {
+        if (!b->enabled_ || b->IsDestroyed()) continue;
+        if (!b->started_) return 0;
+        next = std::min(next, b->SecondsUntilDue());
+    }
+    for (const Pump& p : pumps_)
+        if (p.secondsUntilDue) next = std::min(next, p.secondsUntilDue());
     for (auto& s : sequences_) {
-        if (s.stopped || !s.handle) continue;
+        if (s.stopped || !s.handle || !s.ownerRef) continue;
         const SequenceWait& w = s.handle.promise().wait;
         switch (w.kind) {
             case SequenceWait::Kind::GameSeconds:
@@ -340,6 +349,16 @@ double Engine::SecondsUntilNextChange() const {
         }
     }
     return std::max(0.0, next);
+}
+
+void Engine::SetWake(void (*wake)()) {
+    std::lock_guard lock(wakeMutex_);
+    wake_ = wake;
+}
+
+void Engine::Wake() {
+    std::lock_guard lock(wakeMutex_);
+    if (wake_) wake_();
 }
 
 // ---- the frame ----
@@ -357,7 +376,7 @@ void Engine::RunFrame(const FrameInput& frameInput, double dt, int64_t wallClock
     wallClockMs_ = wallClockMs;
     input_ = frameInput;
     for (size_t i = 0; i < pumps_.size(); ++i)
-        pumps_[i]();
+        pumps_[i].run();
 
     DeliverClicks();
     DeliverPointer();

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,8 +63,12 @@ class Engine {
     void ForEachRoot(const std::function<void(SceneObject&)>& visit) const;
 
     // Called every frame at step 1: outside-world services deliver their queued events here,
-    // so handlers always run on the main thread at one point of the frame.
-    void AddPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+    // so handlers always run on the main thread at one point of the frame. `secondsUntilDue`
+    // says how long until the pump has something to deliver (0 while it is busy); unset, it
+    // never has anything by itself.
+    void AddPump(std::function<void()> pump, std::function<double()> secondsUntilDue = {}) {
+        pumps_.push_back({std::move(pump), std::move(secondsUntilDue)});
+    }
 
     // One frame: steps 1 to 6 of the frame order (the backend draws afterwards, step 7).
     void RunFrame(const FrameInput& input, double deltaTime, int64_t wallClockMs);
@@ -93,10 +98,16 @@ class Engine {
     // blocking image there, or null.
     Behaviour* PointerTarget(Vec2 screen) const;
 
-    // Seconds until something changes on its own: 0 while a tween runs, the pointer is held or a
-    // sequence waits for a condition or a frame end; the time to the earliest timed wait
-    // otherwise; infinity when nothing waits. The desktop loop sleeps that long at most.
+    // Seconds of game time until something changes on its own: 0 while a tween runs, the
+    // pointer or a touch is down, a behaviour has its first step to take, or a sequence waits
+    // for a condition or a frame end; otherwise the earliest of the timed waits, the behaviours'
+    // and the pumps' due times; infinity when nothing is due. The desktop loop sleeps that long
+    // unless an event comes.
     double SecondsUntilNextChange() const;
+    // Brings a frame loop that sleeps back to run a frame; any thread may call it. The backend
+    // that sleeps says how, for as long as it runs.
+    void SetWake(void (*wake)());
+    void Wake();
 
     Random random;
     ObjectPool pool;
@@ -155,7 +166,11 @@ class Engine {
     std::list<RunningSequence> sequences_;
     int building_ = 0;
 
-    std::vector<std::function<void()>> pumps_;
+    struct Pump {
+        std::function<void()> run;
+        std::function<double()> secondsUntilDue;
+    };
+    std::vector<Pump> pumps_;
     FrameInput input_;
     std::vector<std::string> failedClicks_;
     Ref<Behaviour> pressedTarget_;  // the touch area the pointer went down on
@@ -163,4 +178,6 @@ class Engine {
     int64_t wallClockMs_ = 0;
     long frameCount_ = 0;
     int screenW_ = 1080, screenH_ = 1920;
+    std::mutex wakeMutex_;  // held while waking, so a wake never outlives its backend
+    void (*wake_)() = nullptr;
 };

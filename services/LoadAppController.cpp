@@ -4,6 +4,11 @@
 #include "platform/Engine.h"
 #include "shell/Context.h"
 
+double LoadAppController::SecondsUntilDue() const {
+    if (isLoadApp) return kNothingDue;
+    return Context::timeStartGame + timeToShowAppPromotion - engine().preciseTime();
+}
+
 void LoadAppController::OnFrame() {
     if (isLoadApp || !(engine().time() - Context::timeStartGame > timeToShowAppPromotion)) return;
     isLoadApp = true;

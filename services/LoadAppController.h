@@ -11,6 +11,7 @@ class LoadAppController : public Behaviour {
     SceneObject* app = nullptr;
 
     void OnFrame() override;
+    double SecondsUntilDue() const override;
 
   private:
     bool isLoadApp = false;

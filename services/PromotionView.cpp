@@ -92,6 +92,13 @@ int PromotionView::Locate() const {
     return -1;
 }
 
+double PromotionView::SecondsUntilDue() const {
+    if (!showing_) return kNothingDue;
+    if (Locate() < 0) return 0;
+    if (timeOutApp > 0) return timeOutApp;
+    return Catalogue().size() >= 2 ? 0 : kNothingDue;
+}
+
 void PromotionView::OnFrame() {
     if (!showing_) return;  // idle until a record of the catalogue is on display
     auto& list = Catalogue();

@@ -29,6 +29,8 @@ class PromotionView : public Behaviour {
     void OnCreate() override;
     void OnEnable() override;
     void OnFrame() override;
+    // The next change of app.
+    double SecondsUntilDue() const override;
 
     void SetupData(const AppPromotionData& data);
     void OnClick();

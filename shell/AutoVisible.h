@@ -10,6 +10,7 @@ class AutoVisible : public Behaviour {
     void OnCreate() override { to = timeOut; }
     void OnEnable() override { to = timeOut; }
     void OnFrame() override;
+    double SecondsUntilDue() const override { return to; }
 
   private:
     float to = 0;

@@ -1,6 +1,9 @@
 // Opens the window the app opens (size, flags, renderer), clears and presents one frame, exits.
+// With a third argument `idle` it then waits for events until the window is closed, as an idle
+// program that needs nothing until input comes.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -27,6 +30,11 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 245, 242, 235, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (argc > 3 && std::strcmp(argv[3], "idle") == 0) {
+        SDL_Event event;
+        while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+        }
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -2,6 +2,7 @@
 // the input step of a frame, never from inside a call of the ad service.
 #include "platform/desktop/BuiltInAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -118,9 +119,12 @@ BuiltInAdNetwork::BuiltInAdNetwork(Engine& engine, Settings settings,
     : engine_(engine), settings_(settings), promotion_(std::move(promotion)) {
     video_ = std::make_unique<Video>(*this);
     Overlay();
-    engine_.AddPump([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock()) Pump();
-    });
+    std::weak_ptr<bool> alive = alive_;
+    engine_.AddPump(
+        [this, alive] {
+            if (alive.lock()) Pump();
+        },
+        [this, alive] { return alive.lock() ? SecondsUntilDue() : Behaviour::kNothingDue; });
 }
 
 BuiltInAdNetwork::~BuiltInAdNetwork() = default;
@@ -210,6 +214,20 @@ void BuiltInAdNetwork::LoadLater(Ad& ad, std::shared_ptr<void> keepAlive,
         Refresh();
         ad.OnAdLoaded();
     });
+}
+
+double BuiltInAdNetwork::SecondsUntilDue() const {
+    if (!queue_.empty()) return 0;
+    double now = engine_.realtimeSinceStartup();
+    double next = Behaviour::kNothingDue;
+    for (const Timer& t : timers_)
+        next = std::min(next, t.due - now);
+    if (video_->state == State::Shown && !rewarded_) {
+        // The countdown shows whole seconds left, rounded up, and the reward comes at none.
+        double left = videoEnds_ - now;
+        next = std::min(next, left > 0 ? left - std::ceil(left) + 1 : 0);
+    }
+    return next;
 }
 
 void BuiltInAdNetwork::Pump() {

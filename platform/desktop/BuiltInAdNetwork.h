@@ -55,6 +55,8 @@ class BuiltInAdNetwork : public AdNetworkClient {
     // Events wait here until the next frame's input step delivers them.
     void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
     void Pump();
+    // Until the next timer, queued event or change of the video's countdown.
+    double SecondsUntilDue() const;
     void After(double seconds, std::function<void()> then);
     // Loading now; after the load time loaded (in the state `loaded` gives) or failed for want
     // of fill.

@@ -2,15 +2,19 @@
 // lookups run on curl's own resolver threads.
 #include "platform/desktop/CurlMulti.h"
 
+#include <limits>
 #include <utility>
 #include <vector>
 
-CurlMulti::CurlMulti() {
+CurlMulti::CurlMulti(std::function<void()> wake) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    if (wake) watch_ = std::make_unique<SocketWatch>(std::move(wake));
+    if (watch_ && !watch_->ok()) watch_.reset();
 }
 
 CurlMulti::~CurlMulti() {
+    watch_.reset();  // before the sockets it watches close
     for (auto& [easy, done] : done_) {
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
@@ -25,6 +29,7 @@ bool CurlMulti::Add(CURL* easy, Done done) {
         return false;
     }
     done_[easy] = std::move(done);
+    watching_ = false;  // its sockets come with the next pump
     return true;
 }
 
@@ -32,6 +37,31 @@ void CurlMulti::Remove(CURL* easy) {
     if (done_.erase(easy) == 0) return;
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
+    if (watch_ && done_.empty()) watch_->Watch({});
+}
+
+double CurlMulti::SecondsUntilDue() const {
+    if (done_.empty()) return std::numeric_limits<double>::infinity();
+    if (!watching_) return 0;
+    long ms = -1;
+    curl_multi_timeout(multi_, &ms);
+    return ms < 0 ? std::numeric_limits<double>::infinity() : static_cast<double>(ms) / 1000;
+}
+
+std::vector<pollfd> CurlMulti::Sockets() const {
+    fd_set read, write, error;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&error);
+    int last = -1;
+    std::vector<pollfd> sockets;
+    if (curl_multi_fdset(multi_, &read, &write, &error, &last) != CURLM_OK) return sockets;
+    for (int fd = 0; fd <= last; ++fd) {
+        short events = (FD_ISSET(fd, &read) ? POLLIN : 0) | (FD_ISSET(fd, &write) ? POLLOUT : 0) |
+                       (FD_ISSET(fd, &error) ? POLLPRI : 0);
+        if (events) sockets.push_back({fd, events, 0});
+    }
+    return sockets;
 }
 
 void CurlMulti::Pump() {
@@ -52,4 +82,10 @@ void CurlMulti::Pump() {
         done(easy, result);
         curl_easy_cleanup(easy);
     }
+    if (!watch_) return;
+    // No socket to watch means curl is busy with something it cannot show (it then wants to be
+    // asked again soon), so the loop keeps running frames.
+    std::vector<pollfd> sockets = done_.empty() ? std::vector<pollfd>{} : Sockets();
+    watching_ = !sockets.empty();
+    watch_->Watch(std::move(sockets));
 }

@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <curl/curl.h>
+
+#include "platform/desktop/SocketWatch.h"
 
 class CurlMulti {
   public:
@@ -13,7 +16,9 @@ class CurlMulti {
     // right after.
     using Done = std::function<void(CURL* easy, CURLcode result)>;
 
-    CurlMulti();
+    // With `wake`, the transfers' sockets are watched between pumps and `wake` is called, on
+    // another thread, when one of them is ready.
+    explicit CurlMulti(std::function<void()> wake = {});
     ~CurlMulti();
     CurlMulti(const CurlMulti&) = delete;
     CurlMulti& operator=(const CurlMulti&) = delete;
@@ -24,8 +29,15 @@ class CurlMulti {
     void Remove(CURL* easy);
     void Pump();
     bool empty() const { return done_.empty(); }
+    // Until curl's next time-out while its sockets are watched; 0 while a transfer runs that
+    // nothing would wake the loop for.
+    double SecondsUntilDue() const;
 
   private:
+    std::vector<pollfd> Sockets() const;
+
     CURLM* multi_;
     std::map<CURL*, Done> done_;
+    bool watching_ = false;  // the sockets of every transfer are watched
+    std::unique_ptr<SocketWatch> watch_;
 };

@@ -5,6 +5,7 @@
 #include "platform/desktop/CurlWebLoader.h"
 
 #include <sys/stat.h>
+#include <limits>
 
 #include <algorithm>
 #include <string>
@@ -35,8 +36,14 @@ size_t CurlWebLoader::WriteBody(char* data, size_t size, size_t count, void* use
     return n;
 }
 
-CurlWebLoader::CurlWebLoader(PictureCodec& codec, WebLimits limits, std::string caFile)
-    : codec_(codec), limits_(limits), caFile_(std::move(caFile)) {}
+CurlWebLoader::CurlWebLoader(PictureCodec& codec, WebLimits limits, std::string caFile,
+                             const std::function<void()>& wake)
+    : codec_(codec),
+      limits_(limits),
+      caFile_(std::move(caFile)),
+      woken_(static_cast<bool>(wake)),
+      multi_(wake),
+      worker_(wake) {}
 
 CurlWebLoader::~CurlWebLoader() = default;
 
@@ -148,6 +155,12 @@ void CurlWebLoader::StartQueued() {
         Begin(*t);
         if (t->stage == Stage::Loading) ++busy;
     }
+}
+
+double CurlWebLoader::SecondsUntilDue() const {
+    // With a wake, a queued load starts when a slot frees, which comes with a wake too.
+    if (woken_) return multi_.SecondsUntilDue();
+    return transfers_.empty() ? std::numeric_limits<double>::infinity() : 0;
 }
 
 void CurlWebLoader::Pump() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ class CurlWebLoader : public WebLoader {
   public:
     // `codec` decodes and encodes pictures on the loader's worker; it outlives the loader. A
     // `caFile` names the authorities trusted instead of the system's.
-    explicit CurlWebLoader(PictureCodec& codec, WebLimits limits = {}, std::string caFile = "");
+    // With `wake`, a loop that sleeps is woken (from another thread) when a transfer or a
+    // picture has something for the next pump.
+    explicit CurlWebLoader(PictureCodec& codec, WebLimits limits = {}, std::string caFile = "",
+                           const std::function<void()>& wake = {});
     ~CurlWebLoader() override;
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
@@ -38,6 +42,9 @@ class CurlWebLoader : public WebLoader {
     // Called every frame: moves the transfers on, starts queued ones and finishes those that
     // are done.
     void Pump();
+    // Without a wake, 0 while a transfer runs or waits or a picture is being decoded; with one,
+    // curl's next time-out.
+    double SecondsUntilDue() const;
 
   private:
     struct Transfer;
@@ -51,6 +58,7 @@ class CurlWebLoader : public WebLoader {
     PictureCodec& codec_;
     WebLimits limits_;
     std::string caFile_;
+    bool woken_;  // something wakes the loop when there is work for a pump
     std::vector<std::unique_ptr<Transfer>> transfers_;
     CurlMulti multi_;      // after the transfers, so its handles go first
     WorkerThread worker_;  // last, so no job outlives what its completion touches

@@ -2,6 +2,7 @@
 // launches; analytics lines take the engine's wall clock like the rest of the app.
 #include "platform/desktop/DesktopNetwork.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/Engine.h"
@@ -19,10 +20,10 @@ int64_t SystemNowMs() {
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
                                const std::filesystem::path& dataDir, Engine& engine,
                                PictureCodec& pictures, const std::string& caFile)
-    : web(pictures, {}, caFile),
+    : web(pictures, {}, caFile, [&engine] { engine.Wake(); }),
       remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
                    dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
-      database(databaseUrl, {}, caFile),
+      database(databaseUrl, {}, caFile, [&engine] { engine.Wake(); }),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),
       installedApps(DesktopEntryAppCheck::DataDirsFromEnvironment()),
@@ -35,12 +36,18 @@ DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::st
     s.analytics = &analytics;
     s.installedApps = &installedApps;
     std::weak_ptr<char> alive = alive_;
-    engine.AddPump([this, alive] {
-        if (alive.expired()) return;
-        web.Pump();
-        remoteConfig.Pump();
-        database.Pump();
-    });
+    engine.AddPump(
+        [this, alive] {
+            if (alive.expired()) return;
+            web.Pump();
+            remoteConfig.Pump();
+            database.Pump();
+        },
+        [this, alive] {
+            if (alive.expired()) return Behaviour::kNothingDue;
+            return std::min({web.SecondsUntilDue(), remoteConfig.SecondsUntilDue(),
+                             database.SecondsUntilDue()});
+        });
 }
 
 DesktopNetwork::~DesktopNetwork() {

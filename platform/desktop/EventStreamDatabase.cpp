@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "platform/JsonText.h"
@@ -87,8 +88,9 @@ void SetAt(nlohmann::json& root, const std::vector<std::string>& path, nlohmann:
 
 }  // namespace
 
-EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile)
-    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)) {}
+EventStreamDatabase::EventStreamDatabase(std::string url, DatabaseLimits limits, std::string caFile,
+                                         const std::function<void()>& wake)
+    : url_(std::move(url)), limits_(limits), caFile_(std::move(caFile)), multi_(wake) {}
 
 EventStreamDatabase::~EventStreamDatabase() {
     if (stream_) multi_.Remove(stream_);
@@ -100,6 +102,17 @@ void EventStreamDatabase::AddValueChanged(Handler handler) {
     if (url_.empty()) return;
     if (delivered_) queue_.push_back({std::nullopt, *delivered_, handlers_.size() - 1});
     if (!stream_ && !nextAttempt_) nextAttempt_ = Clock::now();
+}
+
+double EventStreamDatabase::SecondsUntilDue() const {
+    if (editedBytes_ > 0 || refused_ || changed_ || !queue_.empty()) return 0;
+    auto until = [](Clock::time_point t) {
+        return std::chrono::duration<double>(t - Clock::now()).count();
+    };
+    if (stream_)
+        return std::min(multi_.SecondsUntilDue(),
+                        until(lastByte_ + std::chrono::seconds(limits_.silenceSeconds)));
+    return nextAttempt_ ? until(*nextAttempt_) : std::numeric_limits<double>::infinity();
 }
 
 void EventStreamDatabase::Pump() {

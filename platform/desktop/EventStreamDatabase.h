@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,13 +33,17 @@ class EventStreamDatabase : public RealtimeDatabase, private DatabaseReference {
   public:
     // An empty `url` means no database: nothing is ever subscribed. A `caFile` names the
     // authorities trusted instead of the system's.
+    // With `wake`, a loop that sleeps is woken (from another thread) when the stream has data.
     explicit EventStreamDatabase(std::string url, DatabaseLimits limits = {},
-                                 std::string caFile = "");
+                                 std::string caFile = "", const std::function<void()>& wake = {});
     ~EventStreamDatabase() override;
 
     DatabaseReference& RootReference() override { return *this; }
     // Called every frame: moves the stream on and delivers what arrived.
     void Pump();
+    // Until the next connection attempt, or while the stream is open its silence limit or
+    // curl's next time-out; 0 while something waits to be delivered.
+    double SecondsUntilDue() const;
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -114,6 +115,10 @@ std::shared_ptr<FetchTask> HttpRemoteConfig::FetchAsync(std::chrono::seconds cac
     status_ = LastFetchStatus::Pending;
     if (!download_) download_ = web_.Get(url_);
     return task;
+}
+
+double HttpRemoteConfig::SecondsUntilDue() const {
+    return download_ && download_->isDone() ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void HttpRemoteConfig::Pump() {

@@ -38,6 +38,8 @@ class HttpRemoteConfig : public RemoteConfigClient {
     // Called every frame: finishes the fetch in flight once its answer is in. Fetch tasks
     // therefore finish on the main thread.
     void Pump();
+    // 0 while an answer waits to be read; the transfer itself is the web loader's.
+    double SecondsUntilDue() const;
 
   private:
     void Finish(LastFetchStatus status);

@@ -3,7 +3,8 @@
 
 #include <utility>
 
-WorkerThread::WorkerThread() : thread_([this] { Run(); }) {}
+WorkerThread::WorkerThread(std::function<void()> wake)
+    : woken_(std::move(wake)), thread_([this] { Run(); }) {}
 
 WorkerThread::~WorkerThread() {
     {
@@ -43,6 +44,12 @@ void WorkerThread::Run() {
         Completion completion = job();
         job = nullptr;  // what the job holds goes here, off the main thread
         lock.lock();
-        if (completion) finished_.push_back(std::move(completion));
+        if (!completion) continue;
+        finished_.push_back(std::move(completion));
+        if (woken_) {
+            lock.unlock();
+            woken_();
+            lock.lock();
+        }
     }
 }

@@ -16,7 +16,8 @@ class WorkerThread {
     // Runs on the worker; must not touch anything the main thread uses.
     using Job = std::function<Completion()>;
 
-    WorkerThread();
+    // `wake`, when given, is called on the worker each time a completion is ready.
+    explicit WorkerThread(std::function<void()> wake = {});
     // Waits for the job in progress; jobs not started and completions not taken are dropped.
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
@@ -28,6 +29,8 @@ class WorkerThread {
 
   private:
     void Run();
+
+    std::function<void()> woken_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -19,9 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMaxFrameTime = 0.1;  // longer frames (a sleep, a stall) count as this
-constexpr double kMaxIdleSleep = 0.1;
+constexpr double kMaxFrameTime = 0.1;  // longer frames (a stall) count as this
 constexpr double kFrameTime = ScriptRunner::kFrameTime;
+// Past this a timed wait is as good as none: SDL counts its time-out in int milliseconds.
+constexpr double kLongestTimedWait = 86400;
 
 class SdlLibrary {
   public:
@@ -50,8 +51,34 @@ class AudioBinding {
     Engine& engine_;
 };
 
+// Lets other threads (the network's, the picture worker) end the loop's wait with an event of
+// their own, for as long as the loop runs.
+class WakeBinding {
+  public:
+    explicit WakeBinding(Engine& engine) : engine_(engine) { engine_.SetWake(&Push); }
+    ~WakeBinding() { engine_.SetWake(nullptr); }
+    WakeBinding(const WakeBinding&) = delete;
+    WakeBinding& operator=(const WakeBinding&) = delete;
+
+  private:
+    static void Push() {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+    Engine& engine_;
+};
+
 int Milliseconds(double seconds) {
     return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+// Blocks until an event comes or `seconds` have passed; the event stays in the queue.
+void WaitForEvent(double seconds) {
+    if (seconds >= kLongestTimedWait)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, Milliseconds(seconds));
 }
 
 void UpdateScreenSize(Engine& engine, const SdlWindow& window) {
@@ -65,17 +92,19 @@ int64_t SystemClockMs() {
 }
 
 // Live play. The loop knows nothing moves when the engine says the next change is some time
-// away (no tween, no held pointer, no sequence waiting on a condition or a frame end), the
-// drawing had no burst or pop under way, and no event came in: then it sleeps in
-// SDL_WaitEventTimeout until that time, at most 0.1 s, and an event wakes it at once. A frame
-// whose picture is the one on screen is not drawn again, so an idle wake costs only the
-// frame's steps.
+// away (nothing animates, no pointer is down, no sequence waits on a condition or a frame end,
+// no behaviour or pump is busy), the drawing had no burst or pop under way, and no event came
+// in: then it blocks until that time, or for good when nothing is due, and an event wakes it at
+// once. The frame after a wait counts the whole wait, so timed steps keep their time. A frame
+// whose picture is the one on screen is not drawn again.
 // While recording, every frame is 1/60 s of game time, as in the headless replay, so the loop
 // keeps to that pace instead of sleeping.
 int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
              SdlRecorder* recorder) {
     SdlInput input(window);
+    WakeBinding wake(engine);
     Clock::time_point last = Clock::now(), deadline = last;
+    double slept = 0;  // what the last wait was for, in seconds; 0 after a frame without one
     for (;;) {
         bool arrived = false, exposed = false;
         SDL_Event event;
@@ -95,9 +124,17 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
             input.Handle(event);
         }
         Clock::time_point now = Clock::now();
-        double dt =
-            recorder ? kFrameTime
-                     : std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameTime);
+        // A wait counts whole, up to what it was for; a stall counts as a long frame.
+        double cap = std::max(kMaxFrameTime, slept);
+        double elapsed = std::min(std::chrono::duration<double>(now - last).count(), cap);
+        if (arrived && slept > 0) {
+            // An event cut the wait short: the quiet stretch is a frame of its own, so what the
+            // event sets going starts now instead of leaping by the time spent waiting.
+            engine.RunFrame(FrameInput{}, elapsed, SystemClockMs());
+            elapsed = 0;
+        }
+        slept = 0;
+        double dt = recorder ? kFrameTime : elapsed;
         int64_t wall =
             recorder ? ScriptRunner::WallClockAt(engine.preciseTime() + dt) : SystemClockMs();
         last = now;
@@ -115,7 +152,8 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
 
         double idle = engine.SecondsUntilNextChange();
         if (!recorder && !arrived && !moving && idle > 0) {
-            SDL_WaitEventTimeout(nullptr, Milliseconds(std::min(idle, kMaxIdleSleep)));
+            slept = std::min(idle, kLongestTimedWait);
+            WaitForEvent(slept);
             deadline = Clock::now();
         } else if (recorder || !window.vsync() || !presented) {
             // 60 frames a second on average, aiming at fixed deadlines; events wait in the

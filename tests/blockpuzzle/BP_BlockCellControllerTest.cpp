@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(BP_BlockCellControllerTest, PulseGrowsForTimeScaleDownShrinksForTimeScaleUpThenEnds) {
-    TestWorld world;
+SceneObject& PulsingCell(TestWorld& world) {
     SceneObject& cell = world.engine->CreateObject("cell");
     cell.localScale = {0.5f, 0.5f, 1};
     auto& pulse = cell.Add<BP_BlockCellController>();
@@ -20,6 +19,12 @@ TEST(BP_BlockCellControllerTest, PulseGrowsForTimeScaleDownShrinksForTimeScaleUp
     pulse.Init();
     cell.localScale = {2, 2, 2};
     pulse.Scaling();  // starts from the recorded scale
+    return cell;
+}
+
+TEST(BP_BlockCellControllerTest, PulseGrowsForTimeScaleDownShrinksForTimeScaleUpThenEnds) {
+    TestWorld world;
+    SceneObject& cell = PulsingCell(world);
     EXPECT_EQ(cell.localScale, (Vec3{0.5f, 0.5f, 1}));
 
     world.Frames(6);  // growing by 3 a second
@@ -29,6 +34,13 @@ TEST(BP_BlockCellControllerTest, PulseGrowsForTimeScaleDownShrinksForTimeScaleUp
     EXPECT_NEAR(cell.localScale.x, 0.5f, 1e-4);
     EXPECT_NE(world.engine->FindObject("cell"), nullptr);
     world.Frames(1);
+    EXPECT_EQ(world.engine->FindObject("cell"), nullptr);
+}
+
+TEST(BP_BlockCellControllerTest, PulseRunsEveryFrameWhereFramesRunOnlyWhenDue) {
+    TestWorld world;
+    PulsingCell(world);
+    world.FramesWhenDue(1);
     EXPECT_EQ(world.engine->FindObject("cell"), nullptr);
 }
 

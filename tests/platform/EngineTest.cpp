@@ -1,7 +1,9 @@
 // Lifecycle order, timed sequences, pools, tweens and pointer delivery of the engine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -320,3 +322,121 @@ TEST_F(EngineTest, PersistentRootsSurviveSceneLoads) {
 }
 
 }  // namespace
+
+// Rings once, at the first frame from a set time on, and says when that is due.
+class Alarm : public Behaviour {
+  public:
+    double at = 0;
+    double rangAt = -1;
+    void OnFrame() override {
+        if (rangAt < 0 && engine().preciseTime() >= at) rangAt = engine().preciseTime();
+    }
+    double SecondsUntilDue() const override {
+        return rangAt >= 0 ? kNothingDue : at - engine().preciseTime();
+    }
+};
+
+TEST_F(EngineTest, NextChangeIsTheEarliestDueTimeOfEverythingThatWaits) {
+    constexpr double kNone = Behaviour::kNothingDue;
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, SceneObject&)> set;
+        double due;  // after one frame of 0.5 s
+    };
+    // Waits the same way again and again.
+    auto sequence = [](SceneObject& o, SequenceAwait wait) {
+        auto& owner = o.Add<Recorder>("s");
+        owner.StartSequence([](SequenceAwait w) -> Sequence {
+            for (;;) {
+                SequenceAwait again = w;
+                co_await again;
+            }
+        }(std::move(wait)));
+    };
+    auto held = [](bool pointer) {
+        FrameInput input;
+        if (pointer) input.pointer.held = true;
+        if (!pointer) input.touches.push_back({1, {0, 0}, TouchPhase::Stationary});
+        return input;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing", [](Engine&, SceneObject&) {}, kNone},
+             {"a game-time wait", [&](Engine&, SceneObject&o) { sequence(o, WaitForSeconds(2)); },
+              1.5},
+             {"a real-time wait",
+              [&](Engine&, SceneObject&o) { sequence(o, WaitForRealSeconds(0.75)); }, 0.25},
+             {"a condition",
+              [&](Engine&, SceneObject&o) { sequence(o, WaitUntil([] { return false; })); }, 0},
+             {"a frame end", [&](Engine&, SceneObject&o) { sequence(o, WaitForEndOfFrame()); }, 0},
+             {"a tween",
+              [](Engine&e, SceneObject&o) {
+                  e.tweens.MoveTo(o, {1, 0, 0}, 10);
+              },
+              0},
+             {"a behaviour", [](Engine&, SceneObject&o) { o.Add<Alarm>().at = 3; }, 2.5},
+             {"a behaviour past its time", [](Engine&, SceneObject&o) { o.Add<Alarm>().at = 0.25; },
+              kNone},
+             {"a hidden behaviour",
+              [](Engine&, SceneObject&o) {
+                  o.AddChild("hidden").Add<Alarm>().at = 3;
+                  o.children().back()->SetActive(false);
+              },
+              kNone},
+             {"a pump", [](Engine&e, SceneObject&) { e.AddPump([] {}, [] { return 4.0; }); }, 4},
+             {"a pump without a due time", [](Engine&e, SceneObject&) { e.AddPump([] {}); }, kNone},
+         }) {
+        SCOPED_TRACE(c.what);
+        TestWorld fresh;
+        SceneObject& o = fresh.engine->CreateObject("o");
+        c.set(*fresh.engine, o);
+        fresh.Frames(1, 0.5);
+        EXPECT_DOUBLE_EQ(fresh.engine->SecondsUntilNextChange(), c.due);
+    }
+    // What holds the loop awake whatever else waits: a pointer or finger down, a behaviour that
+    // has not had its first step, a scene to load.
+    for (bool pointer : {true, false}) {
+        world.input = held(pointer);
+        world.Frames();
+        EXPECT_EQ(engine.SecondsUntilNextChange(), 0) << pointer;
+    }
+    world.Frames();
+    EXPECT_EQ(engine.SecondsUntilNextChange(), kNone);
+    engine.CreateObject("late").Add<Alarm>().at = 100;
+    EXPECT_EQ(engine.SecondsUntilNextChange(), 0) << "its first step is due";
+    world.Frames();
+    EXPECT_DOUBLE_EQ(engine.SecondsUntilNextChange(), 100 - engine.preciseTime());
+}
+
+TEST_F(EngineTest, ALoopThatRunsOnlyWhenSomethingIsDueKeepsEveryTime) {
+    Alarm& alarm = engine.CreateObject("alarm").Add<Alarm>();
+    alarm.at = 7.25;
+    std::vector<double> resumed;
+    auto& owner = engine.CreateObject("owner").Add<Recorder>("o");
+    owner.StartSequence([](Engine& e, std::vector<double>& at) -> Sequence {
+        co_await WaitForSeconds(1.5);
+        at.push_back(e.preciseTime());
+        co_await WaitForRealSeconds(2);
+        at.push_back(e.preciseTime());
+    }(engine, resumed));
+    int frames = world.FramesWhenDue(10);
+    EXPECT_EQ(resumed, (std::vector<double>{1.5, 3.5}));
+    EXPECT_DOUBLE_EQ(alarm.rangAt, 7.25);
+    EXPECT_LE(frames, 6) << "a frame for each due time, and the first steps";
+    EXPECT_EQ(engine.SecondsUntilNextChange(), Behaviour::kNothingDue);
+}
+
+std::atomic<int> wakes{0};
+void CountWake() {
+    ++wakes;
+}
+
+TEST_F(EngineTest, AWakeReachesTheBackendOnlyWhileItIsSet) {
+    engine.Wake();  // nothing set: nothing happens
+    engine.SetWake(&CountWake);
+    std::thread other([this] { engine.Wake(); });
+    other.join();
+    engine.Wake();
+    engine.SetWake(nullptr);
+    engine.Wake();
+    EXPECT_EQ(wakes, 2);
+}

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
@@ -12,6 +16,7 @@
 #include "services/PanelPromotion.h"
 #include "shell/DataManager.h"
 #include "tests/services/PromotionWorld.h"
+#include "tests/support/Watch.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -276,6 +281,33 @@ TEST_F(ViewTest, LoadAppControllerShowsItsObjectOnceAfterTheDelay) {
     app.SetActive(false);
     w.Frames(600);
     EXPECT_FALSE(app.activeSelf());
+}
+
+TEST_F(ViewTest, WhereFramesRunOnlyWhenDueTheDelayAndTheChangesOfAppKeepTheirTime) {
+    SetCatalogue({Record("A"), Record("B")});
+    MakeView<AppPromotionController>(*w.engine);
+    SceneObject& app = w.engine->CreateObject("app");
+    app.SetActive(false);
+    w.engine->Instantiate({"load", [&](SceneObject& o) {
+                               auto& load = o.Add<LoadAppController>();
+                               load.timeToShowAppPromotion = 5;
+                               load.app = &app;
+                           }});
+    auto& watch = w.engine->CreateObject("watch").Add<Watch>();
+    watch.watch = [&] { return std::to_string(Shown().size()) + (app.activeSelf() ? " app" : ""); };
+    int frames = w.FramesWhenDue(61);
+    ASSERT_EQ(watch.seen.size(), 4u);
+    EXPECT_EQ(watch.seen[0].second, "1");
+    EXPECT_EQ(watch.seen[1].second, "1 app");
+    EXPECT_EQ(watch.seen[2].second, "2 app");
+    EXPECT_EQ(watch.seen[3].second, "3 app");
+    // At the first frame past each time, or the one after it.
+    const double kFrame = TestWorld::kFrame;
+    EXPECT_GT(watch.seen[1].first, 5);
+    EXPECT_LE(watch.seen[1].first, 5 + kFrame);
+    EXPECT_NEAR(watch.seen[2].first, 30 + kFrame, kFrame + 1e-6);
+    EXPECT_NEAR(watch.seen[3].first, 60 + 2 * kFrame, 2 * kFrame + 1e-6);
+    EXPECT_LT(frames, 20);
 }
 
 // A conversion may rebuild the catalogue while a view shows a record.

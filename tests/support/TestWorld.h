@@ -1,6 +1,7 @@
 // A small engine in a fresh data folder, for tests that run behaviours frame by frame.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -47,5 +48,18 @@ struct TestWorld {
             input.clicks.clear();
             input.touches.clear();
         }
+    }
+    // Runs `seconds` of game time as the desktop loop does when no input comes: a frame of
+    // kFrame while something is due now, otherwise one frame at the next due time, and a last
+    // one where an event would end the wait. `input` goes to the first frame. Returns the
+    // frames run.
+    int FramesWhenDue(double seconds) {
+        double end = engine->preciseTime() + seconds;
+        int frames = 0;
+        for (double left; (left = end - engine->preciseTime()) > 1e-9; ++frames) {
+            double due = engine->SecondsUntilNextChange();
+            Frames(1, std::min(left, due > 0 ? due : kFrame));
+        }
+        return frames;
     }
 };

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <limits>
 #include <mutex>
 
 #include "platform/sdl/SdlPictureCodec.h"
@@ -218,6 +219,69 @@ TEST_F(WebLoaderTest, FramesGoOnWhileTheServerHoldsItsAnswer) {
     cv.notify_all();
     ASSERT_TRUE(RunUntil([&] { world.Frames(1); }, [&] { return request->isDone(); }));
     EXPECT_EQ(request->error(), "");
+}
+
+// Counts the wakes a loader sends from its threads.
+struct Wakes {
+    std::mutex m;
+    std::condition_variable cv;
+    int count = 0;
+    void operator()() {
+        std::lock_guard lock(m);
+        ++count;
+        cv.notify_all();
+    }
+    int Now() {
+        std::lock_guard lock(m);
+        return count;
+    }
+    // True when a wake past `seen` came within the bound.
+    bool After(int seen) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return count > seen; });
+    }
+};
+
+// The desktop loop sleeps while a transfer waits on the network: nothing is due until curl's
+// own time-out, and the answer, then its decoded picture, each wake it.
+TEST_F(WebLoaderTest, ALoopThatSleepsIsWokenByTheAnswerAndThePicture) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool arrived = false, release = false;
+    http.server.Get("/held", [&](auto&, auto& res) {
+        std::unique_lock lock(m);
+        arrived = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        res.set_content(png, "image/png");
+    });
+    Wakes wakes;
+    CurlWebLoader woken{codec, limits, "", [&] { wakes(); }};
+    auto request = woken.GetTexture(http.Url("/held"));
+    EXPECT_EQ(woken.SecondsUntilDue(), 0) << "not started yet";
+    ASSERT_TRUE(RunUntil([&] { woken.Pump(); },
+                         [&] {
+                             std::lock_guard lock(m);
+                             return arrived;
+                         }));
+    woken.Pump();
+    EXPECT_GT(woken.SecondsUntilDue(), 0) << "waiting on the answer, nothing to poll";
+    int seen = wakes.Now();
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    // As the loop does: a pump for each wake, until the picture is in.
+    for (int i = 0; i < 20 && !request->isDone(); ++i) {
+        ASSERT_TRUE(wakes.After(seen)) << "no wake came";
+        seen = wakes.Now();
+        woken.Pump();
+    }
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "");
+    EXPECT_TRUE(request->texture());
+    EXPECT_EQ(woken.SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(WebLoaderTest, AddressesForTheLogLoseTheirCredentials) {

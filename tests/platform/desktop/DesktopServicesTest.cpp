@@ -1,16 +1,21 @@
 // The URL opener's scheme rule, the reminder record and the built-in ad network's life cycle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "platform/Drawables.h"
 #include "platform/desktop/BuiltInAdNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
 #include "platform/desktop/SystemUrlOpener.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Watch.h"
 
 namespace {
 
@@ -207,6 +212,32 @@ TEST_F(NetworkTest, RewardedVideoRewardsAfterItsCountdownAndClosesOnAdClose) {
     world.Frames(2);
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded continue", "closed"}));
     EXPECT_EQ(network.RewardedState(), "none");
+}
+
+// Where frames run only when something is due, the load ends on time and the countdown shows
+// every second of the video.
+TEST_F(NetworkTest, LoadAndCountdownKeepTheirTimeWhereFramesRunOnlyWhenDue) {
+    auto& video = network.RewardBasedVideo();
+    auto& watch = world.engine->CreateObject("watch").Add<Watch>();
+    UIText* countdown = world.engine->FindObject("AdCountdown")->Get<UIText>();
+    watch.watch = [&] { return network.RewardedState() + " " + countdown->text; };
+    video.LoadAd({}, "R");
+    world.FramesWhenDue(2);
+    video.Show();
+    world.FramesWhenDue(10);
+    std::vector<std::pair<long, std::string>> seen;  // at ms of game time
+    for (auto& [time, what] : watch.seen)
+        seen.emplace_back(std::lround(time * 1000), what);
+    // Its first frame, and the one after the show, run at once; the rest at their time.
+    EXPECT_EQ(seen, (decltype(seen){{17, "loading "},
+                                    {1000, "loaded "},
+                                    {2017, "shown Reward in 5"},
+                                    {3000, "shown Reward in 4"},
+                                    {4000, "shown Reward in 3"},
+                                    {5000, "shown Reward in 2"},
+                                    {6000, "shown Reward in 1"},
+                                    {7000, "shown Reward earned!\nClose to continue your game"}}));
+    EXPECT_EQ(world.engine->SecondsUntilNextChange(), Behaviour::kNothingDue);
 }
 
 TEST_F(NetworkTest, ClosingTheVideoEarlyIsASkip) {
