@@ -1,6 +1,8 @@
 // Text rendering with SDL_ttf and fontconfig.
 // Colour is applied when drawing (texture modulation), so a fading or recoloured text reuses
-// its texture; the cache key is the text, its pixel size and its weight.
+// its texture; the cache key is the text, its pixel size and its weight. A text not asked for in
+// the last kRecentUses renders is off the screen: every frame draws far fewer texts than that.
+// Dropping it keeps a changing score from filling the cache with texts that never come back.
 #include "platform/sdl/SdlFonts.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr size_t kCacheSize = 256;
+constexpr uint64_t kRecentUses = 1024;
 constexpr int kReferencePoints = 64;
 constexpr int kMaxLineHeight = 512;  // a runaway scale must not ask for a giant surface
 
@@ -84,6 +87,8 @@ SdlFonts::Text SdlFonts::Render(const std::string& text, int lineHeight, bool bo
     if (!texture) return {nullptr, 0, 0};
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    std::erase_if(cache_,
+                  [this](auto& entry) { return entry.second.lastUse + kRecentUses < uses_; });
     if (cache_.size() >= kCacheSize)
         cache_.erase(std::min_element(cache_.begin(), cache_.end(), [](auto& a, auto& b) {
             return a.second.lastUse < b.second.lastUse;

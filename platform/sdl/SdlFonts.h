@@ -1,4 +1,4 @@
-// Texts rendered with the fonts fontconfig finds, kept as textures in a bounded cache.
+// Texts rendered with the fonts fontconfig finds, kept as textures while they are in use.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ class SdlFonts {
 
     // The text with lines `lineHeight` pixels apart; a null texture when nothing can be drawn.
     Text Render(const std::string& text, int lineHeight, bool bold);
+    // How many texts are kept as textures.
+    size_t cached() const { return cache_.size(); }
 
   private:
     struct Face {
