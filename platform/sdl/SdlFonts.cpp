@@ -18,6 +18,13 @@ constexpr uint64_t kRecentUses = 1024;
 constexpr int kReferencePoints = 64;
 constexpr int kMaxLineHeight = 512;  // a runaway scale must not ask for a giant surface
 
+int PowerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
 // The file fontconfig picks for a pattern such as "DejaVu Sans:bold"; empty when none.
 std::string FindFontFile(FcConfig* config, const char* pattern) {
     FcPattern* wanted = config ? FcNameParse(reinterpret_cast<const FcChar8*>(pattern)) : nullptr;
@@ -83,7 +90,16 @@ SdlFonts::Text SdlFonts::Render(const std::string& text, int lineHeight, bool bo
     SurfacePtr surface(
         TTF_RenderUTF8_Blended_Wrapped(face.font.get(), text.c_str(), {255, 255, 255, 255}, 0));
     if (!surface) return {nullptr, 0, 0};
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    // In a texture of a power-of-two size, like every shape's: the software GL compiles a
+    // drawing program for each kind of texture it meets, and one kind fewer saves most of what a
+    // first start with a cold shader cache spends compiling (about 190 ms of 290 here).
+    SurfacePtr padded(SDL_CreateRGBSurfaceWithFormat(0, PowerOfTwoAtLeast(surface->w),
+                                                     PowerOfTwoAtLeast(surface->h), 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+    if (!padded) return {nullptr, 0, 0};
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface.get(), nullptr, padded.get(), nullptr);
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, padded.get()));
     if (!texture) return {nullptr, 0, 0};
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);

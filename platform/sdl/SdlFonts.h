@@ -13,8 +13,8 @@ class Log;
 class SdlFonts {
   public:
     struct Text {
-        SDL_Texture* texture;  // white on transparent, lines centred
-        int width, height;
+        SDL_Texture* texture;  // white on transparent, lines centred, in its top left corner
+        int width, height;     // of the text in the texture
     };
 
     SdlFonts(SDL_Renderer* renderer, Log& log);
