@@ -43,6 +43,17 @@ printf 'frames 1\nclick ButtonPlay\nframes 1\nquit\n' |
     >/dev/null 2>&1 || fail "the installed program does not run"
 [ -f "$work/data/puzzleduo/prefs.json" ] || fail "no prefs.json in the per-user data folder"
 [ "$(find "$prefix" | sort)" = "$before" ] || fail "the program wrote beside itself"
+# Without its modules the program still plays headless, which needs neither, and a window names
+# the one missing.
+mkdir "$work/alone"
+cp "$prefix/bin/puzzleduo" "$work/alone/"
+echo quit | "$work/alone/puzzleduo" --headless --data-dir "$work/alone-data" >/dev/null 2>&1 ||
+    fail "the program without its modules does not run headless"
+status=0
+"$work/alone/puzzleduo" --data-dir "$work/alone-data" 2>"$work/alone.err" || status=$?
+[ "$status" = 1 ] && grep -q "puzzleduo-window.so is missing" "$work/alone.err" ||
+    fail "a window without its module: status $status, $(cat "$work/alone.err")"
+
 # The first request opens the network module (and the window module's picture codec).
 mkdir "$work/site"
 echo '{"ShowCross": 1}' >"$work/site/config"
