@@ -101,8 +101,15 @@ python3 - "$@" <<'PY'
 import json, sys
 for name in sys.argv[1:]:
     with open(name) as f:
-        r = json.loads(f.read().splitlines()[-1])
-    where = "window" if r["window"] else "headless"
-    print(f"{r['game']} ({where}): {r['first_minute_mib']:.1f} MiB after 1 min, "
-          f"{r['last_mib']:.1f} MiB after {r['minutes']} min: ratio {r['ratio']:.3f}")
+        lines = [json.loads(line) for line in f if line.strip()]
+    minutes = [r for r in lines if "minute" in r]
+    done = next((r for r in lines if "ratio" in r), None)
+    if not minutes:
+        print(f"{name}: no minute written yet")
+        continue
+    what = f"{done['game']} ({'window' if done['window'] else 'headless'})" if done else name
+    first, last = minutes[0], minutes[-1]
+    print(f"{what}: {first['rss_mib']:.1f} MiB after 1 min, {last['rss_mib']:.1f} MiB after "
+          f"{last['minute']} min: ratio {last['rss_mib'] / first['rss_mib']:.3f}"
+          + ("" if done else " (still running)"))
 PY
