@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 
 #include "app/Games.h"
+#include "app/Modules.h"
 #include "app/PromotionViews.h"
 #include "app/StoreUrlOpener.h"
 
@@ -10,11 +11,10 @@
 #include "platform/desktop/DesktopNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
 #include "platform/desktop/SystemUrlOpener.h"
-#include "platform/sdl/SdlPictureCodec.h"
 #include "services/GoogleAds.h"
 
 AppServices::AppServices(Engine& engine, const Settings& settings,
-                         const std::filesystem::path& dataDir, bool headless) {
+                         const std::filesystem::path& dataDir, bool headless, Modules& modules) {
     Services& s = engine.services;
     s.packageId = settings.packageId;
     s.storeUrl = settings.storeUrl;
@@ -41,9 +41,10 @@ AppServices::AppServices(Engine& engine, const Settings& settings,
     s.notifications = reminders_.get();
 
     // With no addresses set nothing goes on the network, headless or not.
-    pictures_ = std::make_unique<SdlPictureCodec>();
-    network_ = MakeDesktopNetwork(settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine,
-                                  *pictures_, settings.caFile);
+    NetworkSettings network{settings.databaseUrl, settings.caFile, [&engine] { engine.Wake(); }};
+    network_ = std::make_unique<DesktopNetwork>(
+        settings.remoteConfigUrl, settings.databaseUrl, dataDir, engine,
+        [&modules, network](std::string& error) { return modules.StartNetwork(network, error); });
     StartPromotion();
 }
 

@@ -10,15 +10,16 @@
 class Engine;
 class BuiltInAdNetwork;
 class DesktopNetwork;
-class PictureCodec;
+class Modules;
 class ReminderScheduler;
 class StoreUrlOpener;
 class SystemUrlOpener;
 
 class AppServices {
   public:
+    // The network is started from `modules` at the first request; they outlive the services.
     AppServices(Engine& engine, const Settings& settings, const std::filesystem::path& dataDir,
-                bool headless);
+                bool headless, Modules& modules);
     ~AppServices();
     ScriptRunner::AdsCommand AdsCommand();
 
@@ -27,6 +28,5 @@ class AppServices {
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     std::unique_ptr<StoreUrlOpener> storeOpener_;  // desktop windows only
     std::unique_ptr<ReminderScheduler> reminders_;
-    std::unique_ptr<PictureCodec> pictures_;  // before the network, whose loader uses it
     std::unique_ptr<DesktopNetwork> network_;
 };

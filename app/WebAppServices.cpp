@@ -2,9 +2,9 @@
 #include "app/WebAppServices.h"
 
 #include "app/Games.h"
+#include "app/Modules.h"
 #include "app/PromotionViews.h"
 #include "app/StoreUrlOpener.h"
-#include "app/WindowBackend.h"
 
 #include "platform/Engine.h"
 #include "platform/desktop/BuiltInAdNetwork.h"
@@ -14,7 +14,8 @@
 #include "services/GoogleAds.h"
 
 WebAppServices::WebAppServices(Engine& engine, const Settings& settings,
-                               const std::filesystem::path& dataDir, bool headless) {
+                               const std::filesystem::path& dataDir, bool headless,
+                               Modules& modules) {
     Services& s = engine.services;
     s.packageId = settings.packageId;
     s.storeUrl = settings.storeUrl;
@@ -43,7 +44,8 @@ WebAppServices::WebAppServices(Engine& engine, const Settings& settings,
         s.urlOpener = storeOpener_.get();
     }
 
-    pictures_ = MakePictureCodec();
+    std::string linkedIn;  // the browser's window is linked in: it is always there
+    pictures_ = modules.Window(linkedIn)->MakePictureCodec();
     network_ = std::make_unique<WebNetwork>(settings.remoteConfigUrl, settings.databaseUrl, dataDir,
                                             engine, *pictures_);
     StartPromotion();

@@ -10,6 +10,7 @@
 #include "platform/ScriptRunner.h"
 
 class Engine;
+class Modules;
 class BuiltInAdNetwork;
 class NotificationScheduler;
 class PictureCodec;
@@ -20,7 +21,7 @@ class WebNetwork;
 class WebAppServices {
   public:
     WebAppServices(Engine& engine, const Settings& settings, const std::filesystem::path& dataDir,
-                   bool headless);
+                   bool headless, Modules& modules);
     ~WebAppServices();
     ScriptRunner::AdsCommand AdsCommand();
 

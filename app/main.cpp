@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -11,9 +12,9 @@
 #include <string>
 
 #include "app/Games.h"
+#include "app/Modules.h"
 #include "app/Scenes.h"
 #include "app/Settings.h"
-#include "app/WindowBackend.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -117,14 +118,20 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "puzzleduo-data";
 }
 
-// The ways the app can run, by the name main() picks them by.
-const std::map<std::string, std::unique_ptr<Backend>>& Backends() {
-    static const auto backends = [] {
-        std::map<std::string, std::unique_ptr<Backend>> table;
-        table["headless"] = std::make_unique<HeadlessBackend>();
-        if (auto window = MakeWindowBackend()) table["window"] = std::move(window);
-        return table;
-    }();
+// The ways the app can run, by the name main() picks them by. The window's backend comes from
+// its module, which only a window run opens.
+using MakeBackend = std::function<std::unique_ptr<Backend>(Modules&, std::string& error)>;
+const std::map<std::string, MakeBackend>& Backends() {
+    static const std::map<std::string, MakeBackend> backends{
+        {"headless", [](Modules&, std::string&) { return std::make_unique<HeadlessBackend>(); }},
+        {"window",
+         [](Modules& modules, std::string& error) {
+             WindowModule* window = modules.Window(error);
+             std::unique_ptr<Backend> backend = window ? window->MakeBackend() : nullptr;
+             if (window && !backend) error = "this build has no window; give --headless";
+             return backend;
+         }},
+    };
     return backends;
 }
 
@@ -137,9 +144,12 @@ int main(int argc, char** argv) {
         std::cerr << "puzzleduo: " << error << "\n" << Usage();
         return 2;
     }
-    if (!opt.headless && !Backends().count("window")) {
-        std::cerr << "puzzleduo: this build has no window; give --headless\n";
-        return 2;
+    Modules modules;
+    std::unique_ptr<Backend> backend =
+        Backends().at(opt.headless ? "headless" : "window")(modules, error);
+    if (!backend) {
+        std::cerr << "puzzleduo: the window cannot open: " << error << "\n";
+        return 1;
     }
     Log log;
     // Headless the log is part of the script output; a window keeps the terminal quiet and
@@ -187,7 +197,7 @@ int main(int argc, char** argv) {
                                            std::chrono::system_clock::now().time_since_epoch())
                                            .count());
     engine.SetScreenSize(opt.screenW, opt.screenH);
-    PlatformServices services(engine, settings, dataDir, opt.headless);
+    PlatformServices services(engine, settings, dataDir, opt.headless, modules);
     try {
         RegisterScenes(engine, settings);
     } catch (const std::exception& e) {
@@ -202,12 +212,12 @@ int main(int argc, char** argv) {
     }
     engine.ApplyPendingScene();
 
-    BackendOptions backend;
-    if (opt.screenGiven) backend.width = opt.screenW, backend.height = opt.screenH;
-    backend.scriptPath = opt.script;
-    backend.recordPath = opt.record;
-    backend.screenshotPath = opt.screenshot;
-    backend.seed = seed;
-    backend.adsCommand = services.AdsCommand();
-    return Backends().at(opt.headless ? "headless" : "window")->Run(engine, backend);
+    BackendOptions options;
+    if (opt.screenGiven) options.width = opt.screenW, options.height = opt.screenH;
+    options.scriptPath = opt.script;
+    options.recordPath = opt.record;
+    options.screenshotPath = opt.screenshot;
+    options.seed = seed;
+    options.adsCommand = services.AdsCommand();
+    return backend->Run(engine, options);
 }

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# The desktop game's speed and footprint, under Xvfb with public tools (/proc, python3):
-#   1. start to the first drawn frame, side by side with a bare SDL2 program that opens the same
-#      window and draws one frame (both timed to process exit; ours plays the script `frames 1`,
-#      which draws and presents the first frame, then quits);
-#   2. CPU time while idle on the main menu for 10 s;
-#   3. resident memory over a long game of each kind, headless (bench/long_game.py);
-#   4. CPU time of the frames of a six-line clear in a window (desktop_frame_bench).
-# usage: bench/desktop.sh [BUILD_DIR] [RUNS]       (BUILD_DIR built with PUZZLEDUO_BENCH=ON)
+# The desktop game's speed and footprint in one run, each figure beside the bare SDL2 program
+# (bench/sdl_bare, which opens the same window and draws one frame) or the target it has:
+#   1. start to the first drawn frame, warm and cold (cold: a new, empty Mesa shader cache for
+#      every run of either program), timed to process exit; ours plays `frames 1` and quits;
+#   2. headless start and quit: wall time and peak memory (bench/startup.sh);
+#   3. idle CPU and context switches on the menu and on a resting board, CPU per animated 2048
+#      move and window memory after them (bench/desktop_live.py, played with xdotool);
+#   4. CPU time of the frames of a six-line clear in a window (desktop_frame_bench);
+#   5. resident memory after an hour of play against the first minute, read from the files
+#      bench/hour_memory.py wrote (an hour does not fit in every run).
+# Under Xvfb with public tools (/proc, python3, xdotool).
+# usage: bench/desktop.sh [BUILD_DIR] [RUNS] [HOUR_FILE...]   (BUILD_DIR built with PUZZLEDUO_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-runs=${2:-30}
+runs=${2:-15}
+shift $(($# > 2 ? 2 : $#))
 app=$build/app/puzzleduo
 bare=$build/bench/sdl_bare/sdl_bare
 frames=$build/bench/desktop/desktop_frame_bench
@@ -34,51 +39,77 @@ export DISPLAY=":$(cat "$work/display")"
 # No sound card under Xvfb: every program looks for one the same way.
 unset SDL_AUDIODRIVER
 
+for peer in gnome-2048 2048-qt; do
+    command -v "$peer" >/dev/null && echo "$peer is installed; this script does not measure it" ||
+        echo "$peer is not installed: the figures are against the bare SDL2 program"
+done
+
 echo "== start to the first drawn frame ($runs runs each, alternating)"
 printf 'frames 1\nquit\n' >"$work/first-frame"
 python3 - "$runs" "$bare" "$app" "$work" <<'PY'
-import statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, tempfile, time
 runs, bare, app, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 commands = {
     "bare SDL2": [bare, "540", "960"],
     "puzzleduo": [app, "--data-dir", f"{work}/data", "--screen", "540x960",
                   "--script", f"{work}/first-frame"],
 }
-def timed(command):
+def timed(command, cold):
+    env = dict(os.environ)
+    if cold:
+        env["MESA_SHADER_CACHE_DIR"] = tempfile.mkdtemp(dir=work)
     start = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                   env=env)
     return (time.perf_counter() - start) * 1000
-for command in commands.values():  # warm the file cache and the shader cache
-    timed(command)
-times = {name: [] for name in commands}
-for _ in range(runs):
-    for name, command in commands.items():
-        times[name].append(timed(command))
-for name, t in times.items():
-    print(f"{name:10} median {statistics.median(t):6.1f} ms, best {min(t):6.1f} ms")
-ratio = statistics.median(times["puzzleduo"]) / statistics.median(times["bare SDL2"])
-print(f"ratio of medians {ratio:.2f} (budget 1.5)")
+for cold, target in ((False, 1.2), (True, 1.5)):
+    for command in commands.values():  # the file cache, and the shader cache when warm
+        timed(command, cold)
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            times[name].append(timed(command, cold))
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    print(f"{'cold' if cold else 'warm'}: " + ", ".join(
+        f"{name} median {m:.1f} ms (best {min(times[name]):.1f})" for name, m in medians.items())
+        + f"; ratio {medians['puzzleduo'] / medians['bare SDL2']:.2f} (target {target})")
 PY
+# The bare program's peak memory, alone in its parent, for the window's memory below.
+python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$bare" 540 960 >"$work/bare-peak"
 
-echo "== idle on the main menu for 10 s"
-"$app" --data-dir "$work/idle" --screen 540x960 >/dev/null 2>&1 &
-pid=$!
-cpu() {  # nanoseconds on a CPU, all threads of a process
-    cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'
-}
-sleep 2  # past start-up
-a=$(cpu "$pid") xa=$(cpu "$xvfb")
-sleep 10
-b=$(cpu "$pid") xb=$(cpu "$xvfb")
-kill -TERM "$pid"
-wait "$pid" || true
-awk -v a="$a" -v b="$b" -v xa="$xa" -v xb="$xb" 'BEGIN {
-    printf "puzzleduo %.1f ms of CPU in 10 s: %.2f %% of one core (budget 2 %%); the X server %.1f ms\n",
-        (b - a) / 1e6, (b - a) / 1e8, (xb - xa) / 1e6 }'
+echo "== headless start and quit (target 10 ms and 15 MiB)"
+bench/startup.sh "$app" 50
 
-echo "== memory over long games (headless)"
-python3 bench/long_game.py "$app" blockpuzzle 1000
-python3 bench/long_game.py "$app" 2048 1000
+echo "== the live window: idle, animated moves, memory"
+python3 bench/desktop_live.py "$app" "$(cat "$work/bare-peak")"
 
 echo "== CPU time of the frames of a six-line clear, in a window"
-"$frames" 2>/dev/null | grep BM_
+"$frames" 2>/dev/null | grep BM_ | python3 -c '
+import re, sys
+for line in sys.stdin:
+    counters = dict(re.findall(r"(\w+)=([0-9.]+)", line))
+    print(line.split()[0] + ": " + ", ".join(f"{k} {float(v):.2f}" for k, v in counters.items()))'
+
+echo "== memory after an hour of play (bench/hour_memory.py; target within 2 % of the first minute)"
+if [ $# -eq 0 ]; then
+    echo "no hour files given: run bench/hour_memory.py PUZZLEDUO GAME --out FILE and pass FILE"
+fi
+python3 - "$@" <<'PY'
+import json, sys
+for name in sys.argv[1:]:
+    with open(name) as f:
+        lines = [json.loads(line) for line in f if line.strip()]
+    minutes = [r for r in lines if "minute" in r]
+    done = next((r for r in lines if "ratio" in r), None)
+    if not minutes:
+        print(f"{name}: no minute written yet")
+        continue
+    what = f"{done['game']} ({'window' if done['window'] else 'headless'})" if done else name
+    first, last = minutes[0], minutes[-1]
+    print(f"{what}: {first['rss_mib']:.1f} MiB after 1 min, {last['rss_mib']:.1f} MiB after "
+          f"{last['minute']} min: ratio {last['rss_mib'] / first['rss_mib']:.3f}"
+          + ("" if done else " (still running)"))
+PY

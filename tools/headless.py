@@ -23,11 +23,13 @@ class AppDied(Exception):
 
 class Headless:
     KEEP_STDERR = 65536  # the tail of the app's stderr kept for messages
-    def __init__(self, binary, data_dir, seed=1, args=(), timeout=60):
+    # `mode` picks how the app runs: headless, or a window playing the piped script
+    # (["--script", "/dev/stdin"]).
+    def __init__(self, binary, data_dir, seed=1, args=(), timeout=60, mode=("--headless",)):
         self.timeout = timeout
         self.lines = []  # every line sent, in order
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--seed", str(seed), "--data-dir", str(data_dir), *args],
+            [binary, *mode, "--seed", str(seed), "--data-dir", str(data_dir), *args],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._out = b""
         self._err = b""

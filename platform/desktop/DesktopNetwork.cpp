@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -18,52 +19,79 @@ int64_t SystemNowMs() {
 }  // namespace
 
 DesktopNetwork::DesktopNetwork(const std::string& remoteConfigUrl, const std::string& databaseUrl,
-                               const std::filesystem::path& dataDir, Engine& engine,
-                               PictureCodec& pictures, const std::string& caFile)
-    : web(pictures, {}, caFile, [&engine] { engine.Wake(); }),
-      remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
-                   dataDir / "remote_config_active.json", web, engine.log, SystemNowMs),
-      database(databaseUrl, {}, caFile, [&engine] { engine.Wake(); }),
+                               const std::filesystem::path& dataDir, Engine& engine, Starter start)
+    : remoteConfig(remoteConfigUrl, dataDir / "remote_config.json",
+                   dataDir / "remote_config_active.json", web_, engine.log, SystemNowMs),
       analytics(dataDir / "analytics.jsonl", engine.log,
                 [&engine] { return engine.wallClockMs(); }),
       installedApps(DesktopEntryAppCheck::DataDirsFromEnvironment()),
-      engine_(engine) {
+      engine_(engine),
+      start_(std::move(start)) {
     Services& s = engine.services;
     s.persistentDataPath = dataDir;
-    s.web = &web;
+    s.web = &web_;
     s.remoteConfig = &remoteConfig;
-    s.database = &database;
+    // With no address the database stays the null one, which never starts the network.
+    if (!databaseUrl.empty()) s.database = &database_;
     s.analytics = &analytics;
     s.installedApps = &installedApps;
     std::weak_ptr<char> alive = alive_;
     engine.AddPump(
         [this, alive] {
             if (alive.expired()) return;
-            web.Pump();
+            if (network_) network_->Pump();
             remoteConfig.Pump();
-            database.Pump();
         },
         [this, alive] {
             if (alive.expired()) return Behaviour::kNothingDue;
-            return std::min({web.SecondsUntilDue(), remoteConfig.SecondsUntilDue(),
-                             database.SecondsUntilDue()});
+            double network = network_ ? network_->SecondsUntilDue() : Behaviour::kNothingDue;
+            return std::min(network, remoteConfig.SecondsUntilDue());
         });
 }
 
 DesktopNetwork::~DesktopNetwork() {
     Services& s = engine_.services;
-    if (s.web == &web) s.web = nullptr;
+    if (s.web == &web_) s.web = nullptr;
     if (s.remoteConfig == &remoteConfig) s.remoteConfig = nullptr;
-    if (s.database == &database) s.database = nullptr;
+    if (s.database == &database_) s.database = nullptr;
     if (s.analytics == &analytics) s.analytics = nullptr;
     if (s.installedApps == &installedApps) s.installedApps = nullptr;
 }
 
-std::unique_ptr<DesktopNetwork> MakeDesktopNetwork(const std::string& remoteConfigUrl,
-                                                   const std::string& databaseUrl,
-                                                   const std::filesystem::path& dataDir,
-                                                   Engine& engine, PictureCodec& pictures,
-                                                   const std::string& caFile) {
-    return std::make_unique<DesktopNetwork>(remoteConfigUrl, databaseUrl, dataDir, engine, pictures,
-                                            caFile);
+NetworkServices* DesktopNetwork::Network() {
+    if (network_ || !startError_.empty()) return network_.get();
+    std::string error;
+    network_ = start_(error);
+    if (!network_) {
+        startError_ = error.empty() ? "failed" : error;
+        engine_.log.Write("The network couldn't start: " + startError_);
+    }
+    return network_.get();
+}
+
+std::shared_ptr<WebRequest> DesktopNetwork::LazyWeb::Get(const std::string& url) {
+    NetworkServices* network = owner_.Network();
+    return network ? network->web().Get(url) : Failed(url, WebRequest::Kind::Bytes);
+}
+
+std::shared_ptr<WebRequest> DesktopNetwork::LazyWeb::GetTexture(const std::string& url) {
+    NetworkServices* network = owner_.Network();
+    return network ? network->web().GetTexture(url) : Failed(url, WebRequest::Kind::Picture);
+}
+
+std::shared_ptr<WebRequest> DesktopNetwork::LazyWeb::GetTextureAsPng(const std::string& url) {
+    NetworkServices* network = owner_.Network();
+    return network ? network->web().GetTextureAsPng(url) : Failed(url, WebRequest::Kind::Png);
+}
+
+std::shared_ptr<WebRequest> DesktopNetwork::LazyWeb::Failed(const std::string& url,
+                                                            WebRequest::Kind kind) {
+    auto request = std::make_shared<WebRequest>(url, kind);
+    request->Fail("no network: " + owner_.startError_);
+    return request;
+}
+
+void DesktopNetwork::LazyDatabase::AddValueChanged(Handler handler) {
+    if (NetworkServices* network = owner_.Network())
+        network->database().RootReference().AddValueChanged(std::move(handler));
 }

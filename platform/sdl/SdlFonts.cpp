@@ -1,6 +1,8 @@
 // Text rendering with SDL_ttf, in the font the platform provides.
 // Colour is applied when drawing (texture modulation), so a fading or recoloured text reuses
-// its texture; the cache key is the text, its pixel size and its weight.
+// its texture; the cache key is the text, its pixel size and its weight. A text not asked for in
+// the last kRecentUses renders is off the screen: every frame draws far fewer texts than that.
+// Dropping it keeps a changing score from filling the cache with texts that never come back.
 #include "platform/sdl/SdlFonts.h"
 
 #include <algorithm>
@@ -11,8 +13,16 @@
 namespace {
 
 constexpr size_t kCacheSize = 256;
+constexpr uint64_t kRecentUses = 1024;
 constexpr int kReferencePoints = 64;
 constexpr int kMaxLineHeight = 512;  // a runaway scale must not ask for a giant surface
+
+int PowerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
 
 }  // namespace
 
@@ -60,10 +70,21 @@ SdlFonts::Text SdlFonts::Render(const std::string& text, int lineHeight, bool bo
     SurfacePtr surface(
         TTF_RenderUTF8_Blended_Wrapped(face.font.get(), text.c_str(), {255, 255, 255, 255}, 0));
     if (!surface) return {nullptr, 0, 0};
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    // In a texture of a power-of-two size, like every shape's: the software GL compiles a
+    // drawing program for each kind of texture it meets, and one kind fewer saves most of what a
+    // first start with a cold shader cache spends compiling (about 190 ms of 290 here).
+    SurfacePtr padded(SDL_CreateRGBSurfaceWithFormat(0, PowerOfTwoAtLeast(surface->w),
+                                                     PowerOfTwoAtLeast(surface->h), 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+    if (!padded) return {nullptr, 0, 0};
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface.get(), nullptr, padded.get(), nullptr);
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, padded.get()));
     if (!texture) return {nullptr, 0, 0};
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    std::erase_if(cache_,
+                  [this](auto& entry) { return entry.second.lastUse + kRecentUses < uses_; });
     if (cache_.size() >= kCacheSize)
         cache_.erase(std::min_element(cache_.begin(), cache_.end(), [](auto& a, auto& b) {
             return a.second.lastUse < b.second.lastUse;

@@ -1,4 +1,4 @@
-// Texts rendered in the platform's font, kept as textures in a bounded cache.
+// Texts rendered in the platform's font, kept as textures while they are in use.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@ class Log;
 class SdlFonts {
   public:
     struct Text {
-        SDL_Texture* texture;  // white on transparent, lines centred
-        int width, height;
+        SDL_Texture* texture;  // white on transparent, lines centred, in its top left corner
+        int width, height;     // of the text in the texture
     };
 
     SdlFonts(SDL_Renderer* renderer, Log& log);
@@ -24,6 +24,8 @@ class SdlFonts {
 
     // The text with lines `lineHeight` pixels apart; a null texture when nothing can be drawn.
     Text Render(const std::string& text, int lineHeight, bool bold);
+    // How many texts are kept as textures.
+    size_t cached() const { return cache_.size(); }
 
   private:
     struct Face {

@@ -254,10 +254,11 @@ void SdlRenderer::DrawPlain(const SDL_FRect& rect, Color color) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color) {
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color,
+                              const SDL_Rect* from) {
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
-    SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+    SDL_RenderCopyF(renderer_, texture, from, &rect);
 }
 
 void SdlRenderer::DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
@@ -290,7 +291,8 @@ void SdlRenderer::DrawText(const View& view, const SceneObject& object, const st
     SDL_FRect rect{c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
     if (pop.scale == 1) rect.x = std::round(rect.x), rect.y = std::round(rect.y);
     Record(bold ? "bold text" : "text", object, rect, color, text);
-    DrawTexture(rendered.texture, rect, color);
+    SDL_Rect from{0, 0, rendered.width, rendered.height};
+    DrawTexture(rendered.texture, rect, color, &from);
 }
 
 void SdlRenderer::DrawOne(const View& view, const ParticleBurst& burst, Pop pop) {

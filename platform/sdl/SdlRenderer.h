@@ -74,7 +74,9 @@ class SdlRenderer {
     // `sliceSide`: the pixels a shape's whole side stands for when 9-sliced; 0 stretches it.
     void DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color color, float sliceSide);
     void DrawPlain(const SDL_FRect& rect, Color color);
-    void DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color);
+    // `from`: the part of the texture drawn; null for all of it.
+    void DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color,
+                     const SDL_Rect* from = nullptr);
     // 9-slice: the corners keep `corner` pixels whatever the size.
     void DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
                     Color color);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppServices.h"
+#include "app/Modules.h"
 #include "app/Scenes.h"
 #include "platform/ScriptRunner.h"
 #include "shell/Context.h"
@@ -13,6 +14,7 @@
 struct AppHarness {
     TestWorld world;
     Settings settings;
+    Modules modules;  // none is found beside a test program: the settings ask for no network
     std::unique_ptr<AppServices> services;
     std::ostringstream out, err;
     std::unique_ptr<ScriptRunner> driver;
@@ -23,7 +25,8 @@ struct AppHarness {
         Context::isInit = false;  // class-level: a fresh process would start so
         Context::canContinue = true;
         world.engine->SetWallClock(ScriptRunner::WallClockAt(0));  // as main() does
-        services = std::make_unique<AppServices>(*world.engine, settings, world.dir.path, true);
+        services =
+            std::make_unique<AppServices>(*world.engine, settings, world.dir.path, true, modules);
         RegisterScenes(*world.engine, settings);
         world.engine->LoadScene(scene);
         world.engine->ApplyPendingScene();

@@ -1,8 +1,8 @@
 // The promotion over the real desktop clients and a local server: remote configuration, the
 // catalogue with bad ids and bad icons, the database feed, and a cached icon with the server
 // gone. Only the icon cache and the clients' own files may appear in the data folder.
-#include "platform/desktop/DesktopNetwork.h"
 #include "platform/sdl/SdlPictureCodec.h"
+#include "tests/support/LinkedDesktopNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PromotionViews.h"
-#include "platform/desktop/DesktopNetwork.h"
 #include "platform/sdl/SdlPictureCodec.h"
 #include "services/GetAppPromotion.h"
 #include "tests/platform/desktop/LocalServer.h"
+#include "tests/support/LinkedDesktopNetwork.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/TinyJpeg.h"
 

@@ -1,7 +1,7 @@
 # The browser build's two programs, made from the app's objects: the headless driver run by
 # node (the real file system, one file), and the page with its fonts, manifest and service
 # worker, all in build/web/site.
-add_executable(puzzleduo main.cpp WindowBackendNone.cpp)
+add_executable(puzzleduo main.cpp NoWindow.cpp)
 target_link_libraries(puzzleduo PRIVATE app_core platform_headless)
 target_link_options(puzzleduo PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
@@ -28,7 +28,7 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(page_fonts DEPENDS ${PACKED_FONTS})
 
-add_executable(puzzleduo_web main.cpp WindowBackendWeb.cpp)
+add_executable(puzzleduo_web main.cpp WebWindow.cpp)
 target_link_libraries(puzzleduo_web PRIVATE app_core platform_headless platform_web)
 add_dependencies(puzzleduo_web page_fonts)
 set_target_properties(puzzleduo_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE}

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "platform/desktop/DesktopNetwork.h"
 #include "platform/sdl/SdlPictureCodec.h"
 #include "tests/platform/desktop/LocalServer.h"
 #include "tests/platform/desktop/TestAuthority.h"
+#include "tests/support/LinkedDesktopNetwork.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/TinyJpeg.h"
 
@@ -62,12 +62,12 @@ struct CertificateTest : ::testing::Test {
         for (auto& line : world.log.TakeLines())
             out[0].why += line;
 
-        auto picture = network->web.GetTexture(https.Url("/a.jpg"));
+        auto picture = world.engine->services.web->GetTexture(https.Url("/a.jpg"));
         Frames([&] { return picture->isDone(); });
         out[1] = {picture->texture() != nullptr, picture->error()};
 
         std::optional<ValueChangedEventArgs> first;
-        network->database.RootReference().AddValueChanged(
+        world.engine->services.database->RootReference().AddValueChanged(
             [&](auto&, const ValueChangedEventArgs& args) {
                 if (!first) first = args;
             });
