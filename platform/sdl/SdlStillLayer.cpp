@@ -73,10 +73,15 @@ bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>&
 
 bool SdlStillLayer::Begin(SDL_Renderer* renderer, SDL_Point size, SDL_Color back) {
     if (!texture_ || size.x != size_.x || size.y != size_.y) {
-        texture_.reset(SDL_RenderTargetSupported(renderer)
-                           ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, size.x, size.y)
-                           : nullptr);
+        // In the window's own format: the software renderer's blends round differently for
+        // different formats.
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : 0;
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        texture_.reset(
+            SDL_RenderTargetSupported(renderer)
+                ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y)
+                : nullptr);
         size_ = size;
         if (texture_) {
             // Copied pixel for pixel over what is on the window.
