@@ -35,12 +35,12 @@ float Jitter(uint32_t n) {
     return static_cast<float>(n & 0xffffff) / 16777216.f;
 }
 
-// The window pixels a rectangle may touch: whole pixels and one more around, for the driver's
-// rounding; clipped to the window.
+// The window pixels a rectangle may touch, clipped to the window: a drawn rectangle covers the
+// pixels whose centres it holds, and the software renderer cuts its corners to whole pixels.
 SDL_Rect Box(const SDL_FRect& r, SDL_Point size) {
-    float x0 = std::max(std::floor(r.x) - 1, 0.f), y0 = std::max(std::floor(r.y) - 1, 0.f);
-    float x1 = std::min(std::ceil(r.x + r.w) + 1, static_cast<float>(size.x));
-    float y1 = std::min(std::ceil(r.y + r.h) + 1, static_cast<float>(size.y));
+    float x0 = std::max(std::floor(r.x), 0.f), y0 = std::max(std::floor(r.y), 0.f);
+    float x1 = std::min(std::ceil(r.x + r.w), static_cast<float>(size.x));
+    float y1 = std::min(std::ceil(r.y + r.h), static_cast<float>(size.y));
     if (!(r.w > 0 && r.h > 0 && x0 < x1 && y0 < y1)) return {0, 0, 0, 0};  // also NaN
     return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
             static_cast<int>(y1 - y0)};
@@ -175,15 +175,9 @@ void SdlRenderer::Draw() {
     Fingerprint layerView;
     layerView.Add(view_);
     layerView.Add(size);
-    if (still_.Plan(layerView.value(), size, parts_, inLayer_)) {
-        if (still_.Begin(renderer_, size, back)) {
-            for (size_t i = 0; i < items_.size(); ++i)
-                if (inLayer_[i]) DrawItem(view, items_[i]);
-            still_.End(renderer_);
-        } else {
-            inLayer_.assign(items_.size(), false);
-        }
-    }
+    if (still_.Plan(layerView.value(), size, parts_, inLayer_) &&
+        !still_.Update(renderer_, size, back, [&](size_t i) { DrawItem(view, items_[i]); }))
+        inLayer_.assign(items_.size(), false);
     SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
     SDL_RenderClear(renderer_);
     still_.Copy(renderer_);

@@ -17,6 +17,26 @@ bool TouchesAny(const SDL_Rect& box, const std::vector<SDL_Rect>& boxes) {
                        [&](const SDL_Rect& other) { return SDL_HasIntersection(&box, &other); });
 }
 
+// Joins boxes that meet until none do, so a copy of each covers every pixel once and skips the
+// background between them.
+void Join(std::vector<SDL_Rect>& boxes) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size();) {
+                if (SDL_HasIntersection(&boxes[i], &boxes[j])) {
+                    SDL_UnionRect(&boxes[i], &boxes[j], &boxes[i]);
+                    boxes[j] = boxes.back();
+                    boxes.pop_back();
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>& parts,
@@ -59,19 +79,57 @@ bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>&
     std::sort(previous_.begin(), previous_.end());
 
     if (holds && gain <= kRedrawShare * size.x * size.y) return false;
-    view_ = view;
-    layer_.clear();
-    box_ = {0, 0, 0, 0};
+    std::vector<uint64_t> looks;
+    std::vector<SDL_Rect> boxes;
+    std::vector<size_t> members;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!still[i]) continue;
-        layer_.push_back(parts[i].look);
-        SDL_UnionRect(&box_, &parts[i].box, &box_);
+        looks.push_back(parts[i].look);
+        boxes.push_back(parts[i].box);
+        members.push_back(i);
     }
+    // The layer's pixels change only under the parts that leave it or join it, unless the parts
+    // that stay are drawn in another order or all of it moved: then it is drawn whole.
+    damage_.clear();
+    std::vector<uint64_t> before = layer_, after = looks;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    auto in = [](const std::vector<uint64_t>& sorted, uint64_t look) {
+        return std::binary_search(sorted.begin(), sorted.end(), look);
+    };
+    std::vector<uint64_t> stayingBefore, stayingAfter;
+    for (size_t k = 0; k < layer_.size(); ++k) {
+        if (in(after, layer_[k]))
+            stayingBefore.push_back(layer_[k]);
+        else
+            damage_.push_back(layerBoxes_[k]);
+    }
+    for (size_t k = 0; k < looks.size(); ++k) {
+        if (in(before, looks[k]))
+            stayingAfter.push_back(looks[k]);
+        else
+            damage_.push_back(boxes[k]);
+    }
+    if (stale_ || view != view_ || stayingBefore != stayingAfter)
+        damage_ = {SDL_Rect{0, 0, size.x, size.y}};
+    std::erase_if(damage_, [](const SDL_Rect& box) { return SDL_RectEmpty(&box); });
+
+    view_ = view;
+    layer_ = std::move(looks);
+    layerBoxes_ = std::move(boxes);
+    members_ = std::move(members);
+    boxes_.clear();
+    for (const SDL_Rect& box : layerBoxes_)
+        if (!SDL_RectEmpty(&box)) boxes_.push_back(box);
+    Join(boxes_);
     inLayer = still;
+    // An empty layer is not drawn, so what its texture holds is no longer known.
+    stale_ = stale_ || layer_.empty();
     return !layer_.empty();
 }
 
-bool SdlStillLayer::Begin(SDL_Renderer* renderer, SDL_Point size, SDL_Color back) {
+bool SdlStillLayer::Update(SDL_Renderer* renderer, SDL_Point size, SDL_Color back,
+                           const std::function<void(size_t)>& draw) {
     if (!texture_ || size.x != size_.x || size.y != size_.y) {
         // In the window's own format: the software renderer's blends round differently for
         // different formats.
@@ -83,6 +141,7 @@ bool SdlStillLayer::Begin(SDL_Renderer* renderer, SDL_Point size, SDL_Color back
                 ? SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y)
                 : nullptr);
         size_ = size;
+        damage_ = {SDL_Rect{0, 0, size.x, size.y}};
         if (texture_) {
             // Copied pixel for pixel over what is on the window.
             SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
@@ -90,24 +149,40 @@ bool SdlStillLayer::Begin(SDL_Renderer* renderer, SDL_Point size, SDL_Color back
         }
     }
     if (!texture_ || SDL_SetRenderTarget(renderer, texture_.get()) != 0) {
-        Empty();
+        layer_.clear();
+        boxes_.clear();
+        stale_ = true;
         return false;
     }
+    // Parts are drawn whole, never clipped (a clipped scaled copy samples differently in the
+    // software renderer), so the damage grows until each part lies inside it or off it.
+    std::vector<bool> redrawn(members_.size(), false);
+    for (bool grown = true; grown;) {
+        grown = false;
+        Join(damage_);
+        for (size_t k = 0; k < members_.size(); ++k) {
+            if (redrawn[k] || !TouchesAny(layerBoxes_[k], damage_)) continue;
+            redrawn[k] = true;
+            damage_.push_back(layerBoxes_[k]);
+            grown = true;
+        }
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &blend);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, back.r, back.g, back.b, back.a);
-    SDL_RenderClear(renderer);
-    return true;
-}
-
-void SdlStillLayer::End(SDL_Renderer* renderer) {
+    for (const SDL_Rect& box : damage_)
+        SDL_RenderFillRect(renderer, &box);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
+    for (size_t k = 0; k < members_.size(); ++k)
+        if (redrawn[k]) draw(members_[k]);
     SDL_SetRenderTarget(renderer, nullptr);
+    stale_ = false;
+    return true;
 }
 
 void SdlStillLayer::Copy(SDL_Renderer* renderer) const {
     if (layer_.empty() || !texture_) return;
-    SDL_RenderCopy(renderer, texture_.get(), &box_, &box_);
-}
-
-void SdlStillLayer::Empty() {
-    layer_.clear();
-    box_ = {0, 0, 0, 0};
+    for (const SDL_Rect& box : boxes_)
+        SDL_RenderCopy(renderer, texture_.get(), &box, &box);
 }

@@ -130,6 +130,12 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
          }},
         {"the camera moved", [](Scene& s) { s.camera->object().localPosition.x = 0.4f; }},
         {"the camera zoomed", [](Scene& s) { s.camera->orthographicSize = 4; }},
+        {"every thing moved",
+         [](Scene& s) {
+             for (SceneObject* o :
+                  {&s.panel->object(), s.row, &s.lid->object(), &s.label->object()})
+                 o->localPosition.y -= 0.5f;
+         }},
         {"a burst plays over the cells", [](Scene& s) { s.burst->Play(); }},
         {"the cells pop in", [](Scene& s) { s.row->Add<AnimationTrigger>().SetTrigger("Appear"); }},
     };
