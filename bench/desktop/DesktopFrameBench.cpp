@@ -1,7 +1,9 @@
-// CPU time of whole desktop frames (steps, drawing, present) while six lines clear at once in the
-// "TetrisGame" scene, in a real window; run it under Xvfb. Reports the 50th and 99th percentile
-// and the longest frame, of the main thread and of the whole process: without a graphics card the
-// GL driver rasterizes on threads of its own, which the process time includes.
+// CPU time of whole desktop frames (steps, drawing, present) in a real window; run it under Xvfb.
+// Per frame while six lines clear at once in the "TetrisGame" scene: the 50th and 99th percentile
+// and the longest frame, of the main thread and of the whole process (without a graphics card the
+// GL driver rasterizes on threads of its own, which the process time includes). Per animation:
+// the process time of a whole six-line clear and of a whole 2048 move, drawing only the frames
+// whose picture changed, as the live loop does.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -14,6 +16,7 @@
 #include "app/Settings.h"
 #include "bench/support/SixLineClear.h"
 #include "blockpuzzle/BP_GameController.h"
+#include "game2048/GameManager2048.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "shell/SceneController.h"
@@ -22,6 +25,10 @@
 namespace {
 
 constexpr int kClearFrames = 30;  // the clear animations last 0.5 s at 60 frames a second
+// Frames from a drop or a key until the picture rests: the clear with its bursts, and the slide,
+// the pause before the new tile and its pop.
+constexpr int kWholeClearFrames = 70;
+constexpr int kWholeMoveFrames = 20;
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
@@ -52,42 +59,64 @@ class SdlVideo {
     bool ok_;
 };
 
-struct WindowedTetris {
+// A scene in a 540x960 window with its board open.
+struct WindowedScene {
     SdlVideo video;
     std::string error;
     Log windowLog;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(540, 960, false, windowLog, error);
     TestWorld world;
     std::unique_ptr<SdlRenderer> renderer;
-    BP_GameController* game = nullptr;
 
-    WindowedTetris() {
+    WindowedScene(const std::string& scene, const std::string& demoKey) {
         if (!window) return;
         SDL_Point size = window->PixelSize();
         world.engine->SetScreenSize(size.x, size.y);
         renderer = std::make_unique<SdlRenderer>(window->renderer(), world.log);
-        world.prefs->SetInt("SHOWDEMO", 1);  // Play opens the board at once
+        world.prefs->SetInt(demoKey, 1);  // Play opens the board at once
         RegisterScenes(*world.engine, Settings{});
-        world.engine->LoadScene("TetrisGame");
+        world.engine->LoadScene(scene);
         world.engine->ApplyPendingScene();
         Frame();
         world.engine->FindFirst<SceneController>()->Play();
-        game = world.engine->FindFirst<BP_GameController>();
         for (int i = 0; i < 60; ++i)
             Frame();
     }
+    bool ok() const { return window && video.ok(); }
     void Frame() {
         world.Frames(1);
         renderer->Collect(*world.engine);
         renderer->Draw();
         window->Present();
     }
+    // A frame as the live loop runs it: drawn only when its picture changed. True when drawn.
+    bool LiveFrame() {
+        world.Frames(1);
+        if (!renderer->Collect(*world.engine)) return false;
+        renderer->Draw();
+        window->Present();
+        return true;
+    }
+    // Process CPU seconds of `frames` live frames, and how many of them were drawn.
+    double LiveFrames(int frames, int& drawn) {
+        double start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (int i = 0; i < frames; ++i)
+            drawn += LiveFrame();
+        return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+    }
+};
+
+struct WindowedTetris : WindowedScene {
+    BP_GameController* game = nullptr;
+    WindowedTetris() : WindowedScene("TetrisGame", "SHOWDEMO") {
+        if (ok()) game = world.engine->FindFirst<BP_GameController>();
+    }
     void DropPlus() { ::DropPlus(*game, *world.prefs); }
 };
 
 void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
     WindowedTetris scene;
-    if (!scene.window || !scene.video.ok()) {
+    if (!scene.ok()) {
         state.SkipWithError(("no window: " + scene.error).c_str());
         return;
     }
@@ -115,6 +144,56 @@ void BM_DesktopFrameDuringSixLineClear(benchmark::State& state) {
 BENCHMARK(BM_DesktopFrameDuringSixLineClear)
     ->UseManualTime()
     ->Iterations(kClearFrames * 100)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DesktopWholeSixLineClear(benchmark::State& state) {
+    WindowedTetris scene;
+    if (!scene.ok()) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    int drawn = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i)
+            scene.Frame();
+        scene.DropPlus();
+        state.SetIterationTime(scene.LiveFrames(kWholeClearFrames, drawn));
+    }
+    if (scene.game->GetBoard().GetScore() < 200) state.SkipWithError("no six-line clear");
+    state.counters["drawn_frames"] = static_cast<double>(drawn) / state.iterations();
+}
+BENCHMARK(BM_DesktopWholeSixLineClear)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DesktopAnimated2048Move(benchmark::State& state) {
+    WindowedScene scene("TesraGame", "2048_SHOWDEMO");
+    if (!scene.ok()) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    auto* flow = scene.world.engine->FindFirst<SceneController>();
+    auto* game = scene.world.engine->FindFirst<game2048::GameManager2048>();
+    const char* keys[] = {"left", "down", "right", "up"};
+    int move = 0, drawn = 0;
+    for (auto _ : state) {
+        scene.world.input.keysDown = {keys[move++ % 4]};
+        state.SetIterationTime(scene.LiveFrames(kWholeMoveFrames, drawn));
+        if (flow->currentPanel) {  // lost: start again, untimed
+            for (int i = 0; i < 70; ++i)
+                scene.Frame();
+            flow->Restart();
+            game->Restart();
+            for (int i = 0; i < 20; ++i)
+                scene.Frame();
+        }
+    }
+    state.counters["drawn_frames"] = static_cast<double>(drawn) / state.iterations();
+}
+BENCHMARK(BM_DesktopAnimated2048Move)
+    ->UseManualTime()
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scene drawing.
 // Drawing order: by `order`, then hierarchy order (scene roots, then the roots kept across
 // scenes; a parent before its children), later on top. World y points up, SDL's y down.
+// Each item's look is fingerprinted, so the still layer can tell what did not change.
 #include "platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
@@ -32,6 +33,17 @@ float Jitter(uint32_t n) {
     n *= 0x27d4eb2d;
     n ^= n >> 15;
     return static_cast<float>(n & 0xffffff) / 16777216.f;
+}
+
+// The window pixels a rectangle may touch, clipped to the window: a drawn rectangle covers the
+// pixels whose centres it holds, and the software renderer cuts its corners to whole pixels.
+SDL_Rect Box(const SDL_FRect& r, SDL_Point size) {
+    float x0 = std::max(std::floor(r.x), 0.f), y0 = std::max(std::floor(r.y), 0.f);
+    float x1 = std::min(std::ceil(r.x + r.w), static_cast<float>(size.x));
+    float y1 = std::min(std::ceil(r.y + r.h), static_cast<float>(size.y));
+    if (!(r.w > 0 && r.h > 0 && x0 < x1 && y0 < y1)) return {0, 0, 0, 0};  // also NaN
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
 }
 
 // FNV-1a over the values that decide the picture.
@@ -115,14 +127,24 @@ bool SdlRenderer::Collect(const Engine& engine) {
     if (camera_) {
         fp.Add(camera_->backgroundColor);
         fp.Add(camera_->orthographicSize);
+        fp.Add(camera_->object().position());
         engine.ForEachRoot([&](SceneObject& root) { Collect(root, {}, engine.preciseTime()); });
         std::stable_sort(items_.begin(), items_.end(),
                          [](const Item& a, const Item& b) { return a.order < b.order; });
     }
-    for (const Item& item : items_) {
-        fp.Add(item.order);
-        fp.Add(item.pop);
-        std::visit([&](auto* drawable) { AddLook(fp, *drawable); }, item.drawable);
+    view_ = fp.value();
+    for (Item& item : items_) {
+        Fingerprint look;
+        std::visit(
+            [&](auto* drawable) {
+                look.Add(drawable);
+                AddLook(look, *drawable);
+            },
+            item.drawable);
+        look.Add(item.order);
+        look.Add(item.pop);
+        item.look = look.value();
+        fp.Add(item.look);
     }
     fingerprint_ = fp.value();
     return fingerprint_ != drawn_;
@@ -130,16 +152,57 @@ bool SdlRenderer::Collect(const Engine& engine) {
 
 void SdlRenderer::Draw() {
     drawn_ = fingerprint_;
-    Color back = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer_, Byte(back.r), Byte(back.g), Byte(back.b), Byte(back.a));
-    SDL_RenderClear(renderer_);
+    Color color = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
+    SDL_Color back{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     pictures_.Prune();
-    drawnItems_ = nlohmann::json::array();
-    if (!camera_ || camera_->orthographicSize <= 0) return;
+    drawnItems_.clear();
+    stillParts_ = 0;
+    if (!camera_ || camera_->orthographicSize <= 0) {
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     View view{*camera_, screenHeight_, screenHeight_ / (2 * camera_->orthographicSize)};
     pixelsPerUnit_ = view.pixelsPerUnit;
-    for (const Item& item : items_)
-        std::visit([&](auto* drawable) { DrawOne(view, *drawable, item.pop); }, item.drawable);
+    SDL_Point size{1, 1};
+    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    parts_.clear();
+    for (const Item& item : items_) {
+        SDL_FRect rect = std::visit(
+            [&](auto* drawable) { return Place(view, *drawable, item.pop); }, item.drawable);
+        parts_.push_back({item.look, Box(rect, size)});
+    }
+    Fingerprint layerView;
+    layerView.Add(view_);
+    layerView.Add(size);
+    if (still_.Plan(layerView.value(), size, parts_, inLayer_) &&
+        !still_.Update(renderer_, size, back, [&](size_t i) { DrawItem(view, items_[i]); }))
+        inLayer_.assign(items_.size(), false);
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
+    SDL_RenderClear(renderer_);
+    still_.Copy(renderer_);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (inLayer_[i])
+            ++stillParts_;
+        else
+            DrawItem(view, items_[i]);
+    }
+}
+
+void SdlRenderer::DrawItem(const View& view, const Item& item) {
+    std::visit([&](auto* drawable) { DrawOne(view, *drawable, item.pop); }, item.drawable);
+}
+
+nlohmann::json SdlRenderer::drawn() const {
+    nlohmann::json items = nlohmann::json::array();
+    for (const Drawn& d : drawnItems_)
+        items.push_back({{"name", d.name},
+                         {"kind", d.kind},
+                         {"rect", {d.rect.x, d.rect.y, d.rect.w, d.rect.h}},
+                         {"color", {d.color.r, d.color.g, d.color.b, d.color.a}},
+                         {"what", d.what},
+                         {"button", d.button}});
+    return items;
 }
 
 void SdlRenderer::Collect(const SceneObject& object, Pop pop, double now) {
@@ -184,12 +247,54 @@ SDL_FRect SdlRenderer::Rect(const View& view, const SceneObject& object, Vec2 si
 
 void SdlRenderer::Record(const char* kind, const SceneObject& object, const SDL_FRect& rect,
                          Color color, const std::string& what) {
-    drawnItems_.push_back({{"name", object.name},
-                           {"kind", kind},
-                           {"rect", {rect.x, rect.y, rect.w, rect.h}},
-                           {"color", {color.r, color.g, color.b, color.a}},
-                           {"what", what},
-                           {"button", object.Get<Button>() != nullptr}});
+    drawnItems_.push_back({object.name, kind, rect, color, what, object.Get<Button>() != nullptr});
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const SpriteRenderer& s, Pop pop) {
+    SDL_FRect rect = Rect(view, s.object(), s.size, pop);
+    Record("sprite", s.object(), rect, s.color, s.sprite.name);
+    return rect;
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const UIImage& image, Pop pop) {
+    SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    Record("image", image.object(), rect, image.color, image.sprite.name);
+    return rect;
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const RawImage& image, Pop pop) {
+    SDL_FRect rect = Rect(view, image.object(), image.size, pop);
+    Record("picture", image.object(), rect, image.color, "");
+    return rect;
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const UIText& text, Pop pop) {
+    return PlaceText(view, text.object(), text.text, text.size, text.bold, text.color, pop);
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const TextMesh& text, Pop pop) {
+    return PlaceText(view, text.object(), text.text, text.size, text.bold, text.color, pop);
+}
+
+SDL_FRect SdlRenderer::PlaceText(const View& view, const SceneObject& object,
+                                 const std::string& text, float size, bool bold, Color color,
+                                 Pop pop) {
+    SdlFonts::Text rendered;
+    SDL_FRect rect{0, 0, 0, 0};
+    if (!TextRect(view, object, text, size, bold, pop, rendered, rect)) return rect;
+    Record(bold ? "bold text" : "text", object, rect, color, text);
+    return rect;
+}
+
+SDL_FRect SdlRenderer::Place(const View& view, const ParticleBurst& burst, Pop pop) {
+    // Every particle stays within its travel of the origin.
+    float age = burst.Age(), t = std::clamp(age / burst.duration, 0.f, 1.f);
+    float scale = std::abs(burst.object().lossyScale().x);
+    float side = std::abs(burst.particleSize * scale * (1 - 0.5f * t)) * view.pixelsPerUnit;
+    float travel = std::abs(burst.speed * scale * age * (1 - 0.5f * t)) * view.pixelsPerUnit;
+    float reach = (travel + side / 2) * pop.scale;
+    Vec2 c = view.camera.WorldToScreen(pop.Apply(burst.object().position().xy()));
+    return {c.x - reach, view.screenHeight - c.y - reach, 2 * reach, 2 * reach};
 }
 
 void SdlRenderer::DrawOne(const View& view, const SpriteRenderer& s, Pop pop) {
@@ -201,21 +306,17 @@ void SdlRenderer::DrawOne(const View& view, const SpriteRenderer& s, Pop pop) {
         sliceSide = std::min(s.spriteSize.x, s.spriteSize.y) *
                     std::min(std::abs(scale.x), std::abs(scale.y)) * view.pixelsPerUnit * pop.scale;
     }
-    SDL_FRect rect = Rect(view, s.object(), s.size, pop);
-    Record("sprite", s.object(), rect, s.color, s.sprite.name);
-    DrawSprite(s.sprite, rect, s.color, sliceSide);
+    DrawSprite(s.sprite, Rect(view, s.object(), s.size, pop), s.color, sliceSide);
 }
 
 void SdlRenderer::DrawOne(const View& view, const UIImage& image, Pop pop) {
     // Interface images keep round corners when stretched: the radius follows the shorter side.
     SDL_FRect rect = Rect(view, image.object(), image.size, pop);
-    Record("image", image.object(), rect, image.color, image.sprite.name);
     DrawSprite(image.sprite, rect, image.color, std::min(rect.w, rect.h));
 }
 
 void SdlRenderer::DrawOne(const View& view, const RawImage& image, Pop pop) {
     SDL_FRect rect = Rect(view, image.object(), image.size, pop);
-    Record("picture", image.object(), rect, image.color, "");
     if (!image.texture)
         DrawPlain(rect, image.color);
     else if (SDL_Texture* t = pictures_.Texture(image.texture))
@@ -249,13 +350,16 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color 
     }
 }
 
+// A fully transparent draw leaves every pixel as it was, so it is skipped.
 void SdlRenderer::DrawPlain(const SDL_FRect& rect, Color color) {
+    if (Byte(color.a) == 0) return;
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color color,
                               const SDL_Rect* from) {
+    if (Byte(color.a) == 0) return;
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_RenderCopyF(renderer_, texture, from, &rect);
@@ -263,6 +367,7 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_FRect& rect, Color
 
 void SdlRenderer::DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
                              Color color) {
+    if (Byte(color.a) == 0) return;
     corner = std::min({corner, rect.w / 2, rect.h / 2});
     SDL_Texture* texture = level.texture.get();
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
@@ -278,20 +383,28 @@ void SdlRenderer::DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rec
         }
 }
 
-void SdlRenderer::DrawText(const View& view, const SceneObject& object, const std::string& text,
-                           float size, bool bold, Color color, Pop pop) {
+bool SdlRenderer::TextRect(const View& view, const SceneObject& object, const std::string& text,
+                           float size, bool bold, Pop pop, SdlFonts::Text& rendered,
+                           SDL_FRect& rect) {
     // Rendered at the pixel size it has at rest, so it is crisp at every window size; a pop
     // only stretches that texture for a moment.
     auto lineHeight =
         static_cast<int>(std::lround(std::abs(size * object.lossyScale().y) * view.pixelsPerUnit));
-    SdlFonts::Text rendered = fonts_.Render(text, lineHeight, bold);
-    if (!rendered.texture) return;
+    rendered = fonts_.Render(text, lineHeight, bold);
+    if (!rendered.texture) return false;
     Vec2 c = view.camera.WorldToScreen(pop.Apply(object.position().xy()));
     float w = rendered.width * pop.scale, h = rendered.height * pop.scale;
-    SDL_FRect rect{c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
+    rect = {c.x - w / 2, view.screenHeight - c.y - h / 2, w, h};
     if (pop.scale == 1) rect.x = std::round(rect.x), rect.y = std::round(rect.y);
-    Record(bold ? "bold text" : "text", object, rect, color, text);
-    SDL_Rect from{0, 0, rendered.width, rendered.height};
+    return true;
+}
+
+void SdlRenderer::DrawText(const View& view, const SceneObject& object, const std::string& text,
+                           float size, bool bold, Color color, Pop pop) {
+    SdlFonts::Text rendered;
+    SDL_FRect rect;
+    if (!TextRect(view, object, text, size, bold, pop, rendered, rect)) return;
+    SDL_Rect from{0, 0, rendered.width, rendered.height};  // the text's corner of its texture
     DrawTexture(rendered.texture, rect, color, &from);
 }
 

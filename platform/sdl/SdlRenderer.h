@@ -2,16 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
-#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlShapes.h"
+#include "platform/sdl/SdlStillLayer.h"
 
 class Camera;
 class Engine;
@@ -30,7 +32,8 @@ class SdlRenderer {
     // Gathers what the frame shows; true when that differs from the picture drawn last, so an
     // unchanged window need not be drawn again.
     bool Collect(const Engine& engine);
-    // Draws what Collect gathered, without presenting it.
+    // Draws what Collect gathered, without presenting it. What did not change since the previous
+    // Draw comes from the still layer, drawn once.
     void Draw();
     // True while something on screen moves by itself (a particle burst or an appearing pop), so
     // the loop must not sleep.
@@ -38,9 +41,11 @@ class SdlRenderer {
     // What the last Draw drew, in drawing order: per item its object's name, kind, rectangle
     // in window pixels (x, y from the top left, w, h), colour, and its text or sprite name.
     // Saved beside a screenshot, so a test knows where each thing is without guessing.
-    const nlohmann::json& drawn() const { return drawnItems_; }
+    nlohmann::json drawn() const;
     // Window pixels per world unit in the last Draw.
     float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // How many of the things the last Draw drew were copied from the still layer.
+    size_t stillParts() const { return stillParts_; }
 
   private:
     // The "Appear" pop of the subtrees around a drawable: world point p goes to offset + p * scale.
@@ -55,6 +60,15 @@ class SdlRenderer {
         int order;
         Drawable drawable;
         Pop pop;
+        uint64_t look = 0;  // fingerprint of everything that decides its pixels
+    };
+    struct Drawn {
+        std::string name;
+        const char* kind;
+        SDL_FRect rect;
+        Color color;
+        std::string what;
+        bool button;
     };
     // What one frame draws with: the camera and its scale in pixels per world unit.
     struct View {
@@ -65,6 +79,14 @@ class SdlRenderer {
 
     void Collect(const SceneObject& object, Pop pop, double now);
     SDL_FRect Rect(const View& view, const SceneObject& object, Vec2 size, Pop pop) const;
+    // Records the item for drawn() and returns the window pixels it may touch.
+    SDL_FRect Place(const View& view, const SpriteRenderer& sprite, Pop pop);
+    SDL_FRect Place(const View& view, const UIImage& image, Pop pop);
+    SDL_FRect Place(const View& view, const RawImage& image, Pop pop);
+    SDL_FRect Place(const View& view, const UIText& text, Pop pop);
+    SDL_FRect Place(const View& view, const TextMesh& text, Pop pop);
+    SDL_FRect Place(const View& view, const ParticleBurst& burst, Pop pop);
+    void DrawItem(const View& view, const Item& item);
     void DrawOne(const View& view, const SpriteRenderer& sprite, Pop pop);
     void DrawOne(const View& view, const UIImage& image, Pop pop);
     void DrawOne(const View& view, const RawImage& image, Pop pop);
@@ -80,6 +102,11 @@ class SdlRenderer {
     // 9-slice: the corners keep `corner` pixels whatever the size.
     void DrawSliced(const SdlShapes::Level& level, const SDL_FRect& rect, float corner,
                     Color color);
+    // Where a text goes; false when it cannot be drawn.
+    bool TextRect(const View& view, const SceneObject& object, const std::string& text, float size,
+                  bool bold, Pop pop, SdlFonts::Text& rendered, SDL_FRect& rect);
+    SDL_FRect PlaceText(const View& view, const SceneObject& object, const std::string& text,
+                        float size, bool bold, Color color, Pop pop);
     void DrawText(const View& view, const SceneObject& object, const std::string& text, float size,
                   bool bold, Color color, Pop pop);
 
@@ -87,14 +114,19 @@ class SdlRenderer {
                 const std::string& what);
 
     SDL_Renderer* renderer_;
-    nlohmann::json drawnItems_ = nlohmann::json::array();
+    std::vector<Drawn> drawnItems_;
     float pixelsPerUnit_ = 0;
     SdlShapes shapes_;
     SdlPictures pictures_;
     SdlFonts fonts_;
     std::vector<Item> items_;  // kept between frames to reuse the storage
+    std::vector<SdlStillLayer::Part> parts_;
+    std::vector<bool> inLayer_;
+    SdlStillLayer still_;
+    size_t stillParts_ = 0;
     const Camera* camera_ = nullptr;
     float screenHeight_ = 0;
+    uint64_t view_ = 0;         // of the screen and the camera, which every item's pixels follow
     uint64_t fingerprint_ = 0;  // of everything that decides the picture Collect gathered
     uint64_t drawn_ = 0;        // the fingerprint of the picture drawn last
     bool moving_ = false;

@@ -1,0 +1,198 @@
+// Frames drawn over the still layer are the frames drawn thing by thing: after every kind of
+// change, pixel for pixel, with SDL's software renderer on a surface.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/Controls.h"
+#include "platform/Drawables.h"
+#include "platform/sdl/SdlHandles.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+constexpr int kW = 108, kH = 192;  // 5.625 by 10 world units, 19.2 pixels each
+
+class Canvas {
+  public:
+    Canvas()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {
+        if (renderer_) SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    std::vector<uint8_t> Pixels() const {
+        SDL_RenderFlush(renderer_.get());
+        const auto* bytes = static_cast<const uint8_t*>(surface_->pixels);
+        return {bytes, bytes + static_cast<size_t>(surface_->pitch) * surface_->h};
+    }
+
+  private:
+    SurfacePtr surface_;
+    RendererPtr renderer_;
+};
+
+// Board-like still things: a panel, cells on it, a text over them; a sprite lying over the
+// first cell, drawn after it; a burst waiting to play.
+struct Scene {
+    TestWorld world;
+    Camera* camera = nullptr;
+    SpriteRenderer* panel = nullptr;
+    std::vector<SpriteRenderer*> cells;
+    SpriteRenderer* lid = nullptr;
+    UIText* label = nullptr;
+    ParticleBurst* burst = nullptr;
+    SceneObject* row = nullptr;
+
+    Scene() {
+        Engine& engine = *world.engine;
+        engine.SetScreenSize(kW, kH);
+        camera = &engine.CreateObject("camera").Add<Camera>();
+        camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+        panel = &Sprite(engine.CreateObject("panel"), "panel", {0.9f, 0.9f, 0.8f, 1}, {4, 4});
+        panel->drawMode = DrawMode::Sliced;
+        row = &engine.CreateObject("row");
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& cell = row->AddChild("cell" + std::to_string(i));
+            cell.localPosition = {-1.2f + 1.2f * static_cast<float>(i), 0, 0};
+            cells.push_back(
+                &Sprite(cell, i == 1 ? "slot" : "cell", {0.3f, 0.5f, 0.9f, 0.8f}, {1, 1}));
+            cells.back()->order = 1;
+        }
+        SceneObject& lidObject = engine.CreateObject("lid");
+        lidObject.localPosition = {-0.9f, 0.3f, 0};
+        lid = &Sprite(lidObject, "circle", {1, 0.4f, 0.2f, 0.7f}, {1, 1});
+        lid->order = 1;
+        SceneObject& text = engine.CreateObject("label");
+        text.localPosition = {0, 2.5f, 0};
+        label = &text.Add<UIText>();
+        label->text = "12";
+        label->size = 1;
+        label->color = {1, 1, 1, 1};
+        SceneObject& sparks = engine.CreateObject("sparks");
+        sparks.localPosition = {0.3f, -0.5f, 0};
+        burst = &sparks.Add<ParticleBurst>();
+        burst->startColor = {1, 1, 0.5f, 1};
+    }
+    static SpriteRenderer& Sprite(SceneObject& object, const char* name, Color color, Vec2 size) {
+        auto& s = object.Add<SpriteRenderer>();
+        s.sprite.name = name;
+        s.color = color;
+        s.size = s.spriteSize = size;
+        return s;
+    }
+};
+
+// What a renderer that never drew this scene before draws: every thing directly.
+std::vector<uint8_t> Direct(Scene& scene) {
+    Canvas canvas;
+    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    renderer.Collect(*scene.world.engine);
+    renderer.Draw();
+    EXPECT_EQ(renderer.stillParts(), 0u);
+    return canvas.Pixels();
+}
+
+int DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += std::memcmp(&a[i], &b[i], 4) != 0;
+    return n + (a.size() != b.size());
+}
+
+TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}},
+        {"a still cell recoloured",
+         [](Scene& s) {
+             s.cells[2]->color = {0.1f, 0.9f, 0.2f, 1};
+         }},
+        {"a still cell moved", [](Scene& s) { s.cells[2]->object().localPosition.y = 1.5f; }},
+        {"a still cell hidden", [](Scene& s) { s.cells[1]->object().SetActive(false); }},
+        {"a text changed", [](Scene& s) { s.label->text = "1024"; }},
+        {"a cell under the lid moves, the lid is drawn after it",
+         [](Scene& s) { s.cells[0]->object().localPosition.x = -1.0f; }},
+        {"the lid goes under the cells",
+         [](Scene& s) { s.lid->object().SetParent(&s.cells[0]->object()); }},
+        {"the cells swap drawing order with the lid",
+         [](Scene& s) { s.row->SetParent(&s.lid->object()); }},
+        {"the panel drawn over everything", [](Scene& s) { s.panel->order = 5; }},
+        {"the background recoloured",
+         [](Scene& s) {
+             s.camera->backgroundColor = {0, 0, 0, 1};
+         }},
+        {"the camera moved", [](Scene& s) { s.camera->object().localPosition.x = 0.4f; }},
+        {"the camera zoomed", [](Scene& s) { s.camera->orthographicSize = 4; }},
+        {"every thing moved",
+         [](Scene& s) {
+             for (SceneObject* o :
+                  {&s.panel->object(), s.row, &s.lid->object(), &s.label->object()})
+                 o->localPosition.y -= 0.5f;
+         }},
+        {"a burst plays over the cells", [](Scene& s) { s.burst->Play(); }},
+        {"the cells pop in", [](Scene& s) { s.row->Add<AnimationTrigger>().SetTrigger("Appear"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        Canvas canvas;
+        SdlRenderer renderer(canvas.renderer(), scene.world.log);
+        for (int frame = 0; frame < 3; ++frame) {
+            scene.world.Frames(1);
+            renderer.Collect(*scene.world.engine);
+            renderer.Draw();
+        }
+        ASSERT_GT(renderer.stillParts(), 0u) << "the still layer is in use";
+        c.change(scene);
+        // The changed frame, then frames where the change is still and joins the layer (and a
+        // burst or a pop runs on).
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            scene.world.Frames(1);
+            renderer.Collect(*scene.world.engine);
+            renderer.Draw();
+            EXPECT_EQ(DifferentPixels(canvas.Pixels(), Direct(scene)), 0);
+        }
+    }
+}
+
+TEST(SdlRendererTest, WhatMovesIsDrawnOverTheLayerAndTheRestIsCopied) {
+    Scene scene;
+    Canvas canvas;
+    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    auto frame = [&] {
+        scene.world.Frames(1);
+        renderer.Collect(*scene.world.engine);
+        renderer.Draw();
+    };
+    frame();
+    EXPECT_EQ(renderer.stillParts(), 0u) << "nothing is known to be still yet";
+    frame();
+    EXPECT_EQ(renderer.stillParts(), 6u) << "panel, three cells, lid and text";
+    // The lid slides: it alone is drawn, everything it was drawn over is in the layer.
+    for (int i = 1; i <= 3; ++i) {
+        scene.lid->object().localPosition.x = -0.9f + 0.05f * static_cast<float>(i);
+        frame();
+        EXPECT_EQ(renderer.stillParts(), 5u);
+    }
+}
+
+TEST(SdlRendererTest, AMovedCameraIsANewPicture) {
+    Scene scene;
+    Canvas canvas;
+    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    renderer.Collect(*scene.world.engine);
+    renderer.Draw();
+    EXPECT_FALSE(renderer.Collect(*scene.world.engine));
+    scene.camera->object().localPosition.y = 0.5f;
+    EXPECT_TRUE(renderer.Collect(*scene.world.engine));
+}
+
+}  // namespace
