@@ -1,7 +1,7 @@
 // The one place that chooses a backend for each outside-world service.
 #include "app/AppServices.h"
 
-#include "app/Games.h"
+#include "app/BuiltInAds.h"
 #include "app/Modules.h"
 #include "app/PromotionViews.h"
 #include "app/StoreUrlOpener.h"
@@ -11,24 +11,11 @@
 #include "platform/desktop/DesktopNetwork.h"
 #include "platform/desktop/ReminderScheduler.h"
 #include "platform/desktop/SystemUrlOpener.h"
-#include "services/GoogleAds.h"
 
 AppServices::AppServices(Engine& engine, const Settings& settings,
                          const std::filesystem::path& dataDir, bool headless, Modules& modules) {
+    ads_ = StartBuiltInAds(engine, settings, dataDir);
     Services& s = engine.services;
-    s.packageId = settings.packageId;
-    s.storeUrl = settings.storeUrl;
-    s.adUnits = {settings.bannerUnit, settings.interstitialUnit, settings.rewardedUnit};
-    s.persistentDataPath = dataDir;
-
-    BuiltInAdNetwork::Settings ads{settings.ads.fill, settings.ads.loadSeconds,
-                                   settings.ads.videoSeconds};
-    ads_ = std::make_unique<BuiltInAdNetwork>(engine, ads, [&engine] {
-        const Game& other = OtherGame(engine.sceneName());
-        return BuiltInAdNetwork::Promotion{other.promotion, other.look.title, other.scene};
-    });
-    s.ads = ads_.get();
-    AdService::Locate = [] { return static_cast<AdService*>(GoogleAds::Instance()); };
 
     urlOpener_ = std::make_unique<SystemUrlOpener>(engine.log, !headless);
     s.urlOpener = urlOpener_.get();

@@ -91,7 +91,7 @@ def main():
                 time.sleep(MOVE_SECONDS)
             per_move = (cpu_ns(app.pid) - start) / MOVES / 1e6
             print(f"CPU per animated 2048 move: {per_move:.1f} ms (the second after each key "
-                  f"included; gnome-2048's in the issue's run: 124 ms)")
+                  f"included; the target, a peer's figure measured earlier: 124 ms)")
             rss = memory_kib(app.pid, "VmRSS")
             print(f"window memory after the moves: {rss / 1024:.1f} MiB, the bare program's peak "
                   f"{bare_peak / 1024:.1f} MiB: {rss / bare_peak:.2f}x, "
