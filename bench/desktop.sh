@@ -22,20 +22,7 @@ frames=$build/bench/desktop/desktop_frame_bench
 for f in "$app" "$bare" "$frames"; do
     [ -x "$f" ] || { echo "desktop.sh: $f is missing; build $build first" >&2; exit 1; }
 done
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+. bench/xvfb.sh
 # No sound card under Xvfb: every program looks for one the same way.
 unset SDL_AUDIODRIVER
 
