@@ -1,10 +1,14 @@
 # Installs the Debian packages the build needs, or says exactly how to.
 # Sourced by ./play and ./test; $1 is "test" when the test tools are needed too.
 
-PUZZLEDUO_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev
+PUZZLEDUO_PACKAGES="g++ cmake ninja-build ccache pkg-config libsdl2-dev libsdl2-image-dev
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev libcurl4-openssl-dev"
 PUZZLEDUO_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format
   xvfb xauth xdotool python3"
+
+# Compiles are cached outside the clone, so a fresh clone of the same code builds in minutes.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/puzzleduo/ccache}
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 
 puzzleduo_deps() {
     local wanted="$PUZZLEDUO_PACKAGES"
