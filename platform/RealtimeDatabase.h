@@ -2,10 +2,24 @@
 // handed to its listeners, as raw JSON text, on the main thread.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+// The keys of a database path such as "/a/b"; empty segments are skipped.
+inline std::vector<std::string> DatabasePathSegments(const std::string& path) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) out.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
 
 struct DatabaseError {
     std::string Message;

@@ -11,17 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Segments(const std::string& path) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) out.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 bool Index(const std::string& key, size_t& index) {
     auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
     return ec == std::errc() && end == key.data() + key.size() && !key.empty();
@@ -258,7 +247,7 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
                 (*message)["path"].is_string() && message->contains("data");
     std::vector<std::string> path;
     if (good) {
-        path = Segments((*message)["path"].get<std::string>());
+        path = DatabasePathSegments((*message)["path"].get<std::string>());
         good = path.size() <= size_t(kJsonMaxDepth) &&
                (event.event == "put" || (*message)["data"].is_object());
     }
@@ -272,7 +261,7 @@ bool EventStreamDatabase::Apply(const ServerEvent& event) {
     } else {
         for (auto& [key, value] : data.items()) {
             std::vector<std::string> at = path;
-            for (auto& segment : Segments(key))
+            for (auto& segment : DatabasePathSegments(key))
                 at.push_back(segment);
             if (at.size() > size_t(kJsonMaxDepth)) continue;
             SetAt(root_, at, value, madeObject_);

@@ -50,17 +50,6 @@ EM_JS(void, puzzleduo_stream_close, (int id), {
 
 namespace {
 
-std::vector<std::string> Segments(const std::string& path) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) out.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 // Sets or, for null, removes the value at `path`; parents left empty go too, as the server
 // holds no empty nodes. Lists are addressed as objects keyed by their positions.
 void SetAt(nlohmann::json& node, const std::vector<std::string>& path, size_t depth,
@@ -112,7 +101,7 @@ bool EventSourceDatabase::Apply(nlohmann::json& root, const std::string& event,
     if (!message || !message->is_object() || !message->contains("path") ||
         !(*message)["path"].is_string() || !message->contains("data"))
         return false;
-    std::vector<std::string> path = Segments((*message)["path"].get<std::string>());
+    std::vector<std::string> path = DatabasePathSegments((*message)["path"].get<std::string>());
     const nlohmann::json& value = (*message)["data"];
     if (path.size() > size_t(kJsonMaxDepth)) return false;
     if (event == "put") {
@@ -122,7 +111,7 @@ bool EventSourceDatabase::Apply(nlohmann::json& root, const std::string& event,
     if (!value.is_object()) return false;
     for (auto& [key, child] : value.items()) {
         std::vector<std::string> at = path;
-        for (auto& segment : Segments(key))
+        for (auto& segment : DatabasePathSegments(key))
             at.push_back(segment);
         if (at.size() <= size_t(kJsonMaxDepth)) SetAt(root, at, 0, child);
     }
