@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iostream>
 
 #include "platform/Engine.h"
@@ -26,10 +27,7 @@ constexpr double kLongestTimedWait = 86400;
 
 class SdlLibrary {
   public:
-    SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-        // Controllers are welcome, not needed: without them the keyboard and pointer still play.
-        if (ok_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
     ~SdlLibrary() { SDL_Quit(); }
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
@@ -105,6 +103,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
     WakeBinding wake(engine);
     Clock::time_point last = Clock::now(), deadline = last;
     double slept = 0;  // what the last wait was for, in seconds; 0 after a frame without one
+    bool controllersSought = false;
     for (;;) {
         bool arrived = false, exposed = false;
         SDL_Event event;
@@ -147,6 +146,12 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         if (presented) {
             renderer.Draw();
             window.Present();
+        }
+        // Controllers are welcome, not needed: they are looked for once the first frame shows,
+        // and those plugged in already come as added then.
+        if (!controllersSought) {
+            SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+            controllersSought = true;
         }
         bool moving = renderer.moving();
 
@@ -220,6 +225,8 @@ int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
     }
     SdlAudio audio(engine.log);
     AudioBinding binding(engine, audio);
+    // Reading the font configuration takes a while: the window opens meanwhile.
+    std::future<FontFiles> fonts = std::async(std::launch::async, FindFontFiles);
     bool scripted = !options.scriptPath.empty();
     bool recording = !scripted && !options.recordPath.empty();
     std::string error;
@@ -229,7 +236,7 @@ int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
         return 1;
     }
     UpdateScreenSize(engine, *window);
-    SdlRenderer renderer(window->renderer(), engine.log);
+    SdlRenderer renderer(window->renderer(), engine.log, fonts.get());
     if (scripted) return PlayScript(engine, *window, renderer, audio, options);
     if (!recording) return PlayLive(engine, *window, renderer, audio, nullptr);
     SdlRecorder recorder(engine);

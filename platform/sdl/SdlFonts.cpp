@@ -26,13 +26,12 @@ int PowerOfTwoAtLeast(int n) {
 
 }  // namespace
 
-SdlFonts::SdlFonts(SDL_Renderer* renderer, Log& log)
+SdlFonts::SdlFonts(SDL_Renderer* renderer, Log& log, const FontFiles& files)
     : renderer_(renderer), ttfReady_(TTF_Init() == 0) {
     if (!ttfReady_) {
         log.Write(std::string("Fonts couldn't start, texts are not drawn: ") + TTF_GetError());
         return;
     }
-    FontFiles files = FindFontFiles();
     OpenFace(regular_, files.regular, "DejaVu Sans", log);
     OpenFace(bold_, files.bold, "DejaVu Sans:bold", log);
 }

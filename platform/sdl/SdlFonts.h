@@ -9,6 +9,7 @@
 #include "platform/sdl/SdlHandles.h"
 
 class Log;
+struct FontFiles;
 
 class SdlFonts {
   public:
@@ -17,7 +18,7 @@ class SdlFonts {
         int width, height;     // of the text in the texture
     };
 
-    SdlFonts(SDL_Renderer* renderer, Log& log);
+    SdlFonts(SDL_Renderer* renderer, Log& log, const FontFiles& files);
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;

@@ -113,8 +113,8 @@ void AddLook(Fingerprint& fp, const ParticleBurst& burst) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log)
-    : renderer_(renderer), shapes_(renderer), pictures_(renderer), fonts_(renderer, log) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log, const FontFiles& fonts)
+    : renderer_(renderer), shapes_(renderer), pictures_(renderer), fonts_(renderer, log, fonts) {}
 
 bool SdlRenderer::Collect(const Engine& engine) {
     camera_ = engine.mainCamera();

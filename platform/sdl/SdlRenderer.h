@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
+#include "platform/sdl/FontFiles.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlShapes.h"
@@ -28,7 +29,8 @@ class UIText;
 
 class SdlRenderer {
   public:
-    SdlRenderer(SDL_Renderer* renderer, Log& log);
+    // The fonts are looked up here unless the caller looked them up already.
+    SdlRenderer(SDL_Renderer* renderer, Log& log, const FontFiles& fonts = FindFontFiles());
     // Gathers what the frame shows; true when that differs from the picture drawn last, so an
     // unchanged window need not be drawn again.
     bool Collect(const Engine& engine);

@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -44,6 +45,11 @@ bool Triangle(float x, float y, float ax, float ay, float bx, float by, float cx
 }
 // A bar of this width from a to b.
 bool Bar(float x, float y, float ax, float ay, float bx, float by, float width) {
+    // Far outside its box, with a margin for rounding, a point is outside the bar.
+    float reach = width / 2 + 1e-3f;
+    if (x < std::min(ax, bx) - reach || x > std::max(ax, bx) + reach ||
+        y < std::min(ay, by) - reach || y > std::max(ay, by) + reach)
+        return false;
     float dx = bx - ax, dy = by - ay;
     float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
     return Disc(x, y, ax + t * dx, ay + t * dy, width / 2);
@@ -93,13 +99,21 @@ constexpr std::pair<const char*, SdlShapes::Ink> kIcons[] = {
     {"icon-light",
      [](float x, float y) {
          if (Disc(x, y, 0, 0, 0.38f)) return true;
-         for (int i = 0; i < 8; ++i) {
-             float a = static_cast<float>(i) * 0.785398f;
-             if (Bar(x, y, 0.55f * std::cos(a), 0.55f * std::sin(a), 0.8f * std::cos(a),
-                     0.8f * std::sin(a), 0.16f))
-                 return true;
-         }
-         return false;
+         // The rays lie between 0.47 and 0.88 from the middle; the margins take in rounding.
+         float distance2 = x * x + y * y;
+         if (distance2 < 0.45f * 0.45f || distance2 > 0.9f * 0.9f) return false;
+         static const std::array<std::array<float, 4>, 8> kRays = [] {
+             std::array<std::array<float, 4>, 8> rays{};
+             for (int i = 0; i < 8; ++i) {
+                 float a = static_cast<float>(i) * 0.785398f;
+                 rays[i] = {0.55f * std::cos(a), 0.55f * std::sin(a), 0.8f * std::cos(a),
+                            0.8f * std::sin(a)};
+             }
+             return rays;
+         }();
+         return std::any_of(kRays.begin(), kRays.end(), [&](const std::array<float, 4>& r) {
+             return Bar(x, y, r[0], r[1], r[2], r[3], 0.16f);
+         });
      }},
     {"icon-dark",
      [](float x, float y) { return Disc(x, y, 0, 0, 0.7f) && !Disc(x, y, 0.38f, -0.3f, 0.55f); }},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/FontFiles.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST(SdlFonts, KeepsTheShownTextsAndDropsTheScoresLeftBehind) {
     ASSERT_TRUE(renderer) << SDL_GetError();
     Log log;
     log.SetEcho(false);
-    SdlFonts fonts(renderer.get(), log);
+    SdlFonts fonts(renderer.get(), log, FindFontFiles());
 
     const std::vector<std::string> shown = {"SCORE", "BEST", "2048", "128", "Pause"};
     std::map<std::string, SDL_Texture*> first;
