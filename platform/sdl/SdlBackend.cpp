@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -216,6 +217,14 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
 }
 
 }  // namespace
+
+SdlBackend::SdlBackend() {
+    // The software GL compiles every vertex program it meets to machine code: on a first start
+    // with an empty shader cache that is about 25 ms for each of the two the first frame needs.
+    // Interpreted, the few hundred vertices of a frame cost next to nothing. Only Mesa's software
+    // vertex stage reads this; a player's own setting stands.
+    setenv("DRAW_USE_LLVM", "0", 0);
+}
 
 int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
     SdlLibrary sdl;

@@ -5,5 +5,7 @@
 
 class SdlBackend : public Backend {
   public:
+    // Made before the program starts a thread of its own: it sets the environment.
+    SdlBackend();
     int Run(Engine& engine, const BackendOptions& options) override;
 };
