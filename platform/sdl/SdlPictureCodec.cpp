@@ -2,10 +2,11 @@
 #include "platform/sdl/SdlPictureCodec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <climits>
 #include <cstring>
+
+#include "platform/sdl/SdlImageLibrary.h"
 
 namespace {
 
@@ -45,8 +46,12 @@ int OutClose(SDL_RWops* rw) {
 
 }  // namespace
 
-SdlPictureCodec::SdlPictureCodec() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+SdlPictureCodec::SdlPictureCodec() = default;
+SdlPictureCodec::~SdlPictureCodec() = default;
+
+const SdlImageLibrary& SdlPictureCodec::Image() {
+    std::call_once(loading_, [this] { image_ = std::make_unique<SdlImageLibrary>(); });
+    return *image_;
 }
 
 std::shared_ptr<Picture> SdlPictureCodec::Decode(const std::vector<uint8_t>& bytes,
@@ -66,10 +71,15 @@ std::shared_ptr<Picture> SdlPictureCodec::Decode(const std::vector<uint8_t>& byt
         error = "picture file too large";
         return nullptr;
     }
+    const SdlImageLibrary& image = Image();
+    if (!image.ok()) {
+        error = image.error();
+        return nullptr;
+    }
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = in ? IMG_LoadTyped_RW(in, 1, header->type) : nullptr;
+    SDL_Surface* loaded = in ? image.Load(in, header->type) : nullptr;
     if (!loaded) {
-        error = std::string("not a picture: ") + IMG_GetError();
+        error = std::string("not a picture: ") + SDL_GetError();
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -115,8 +125,8 @@ std::vector<uint8_t> SdlPictureCodec::EncodePng(const Picture& picture) {
     rw->write = OutWrite;
     rw->close = OutClose;
     rw->hidden.unknown.data1 = &out;
-    int status = IMG_SavePNG_RW(surface, rw, 1);
+    bool saved = Image().SavePng(surface, rw);
     SDL_FreeSurface(surface);
-    if (status != 0) return {};
+    if (!saved) return {};
     return std::move(out.bytes);
 }

@@ -1,10 +1,9 @@
 // Off-screen drawing: SDL's software renderer on a surface of the screen's size.
 #include "platform/sdl/SdlSnapshot.h"
 
-#include <SDL_image.h>
-
 #include "platform/Engine.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlImageLibrary.h"
 #include "platform/sdl/SdlRenderer.h"
 
 bool SaveSceneAsPng(const Engine& engine, const std::string& path, std::string& error) {
@@ -22,7 +21,8 @@ bool SaveSceneAsPng(const Engine& engine, const std::string& path, std::string& 
         drawing.Draw();
         SDL_RenderFlush(renderer.get());
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    SdlImageLibrary image;
+    if (!image.SavePng(surface.get(), path)) {
         error = SDL_GetError();
         return false;
     }

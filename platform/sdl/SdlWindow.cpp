@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_image.h>
-
 #include "platform/Log.h"
+#include "platform/sdl/SdlImageLibrary.h"
 
 SDL_Rect SdlWindow::Fit(int width, int height, SDL_Rect usable, int titleBar) {
     // Shrunk, keeping its shape, until it and its title bar fit; then centred.
@@ -84,8 +83,8 @@ bool SdlWindow::SavePicture(const std::string& path, std::string& error) const {
     if (!shot ||
         SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                              shot->pitch) != 0 ||
-        (bmp ? SDL_SaveBMP(shot.get(), path.c_str()) : IMG_SavePNG(shot.get(), path.c_str())) !=
-            0) {
+        !(bmp ? SDL_SaveBMP(shot.get(), path.c_str()) == 0
+              : SdlImageLibrary().SavePng(shot.get(), path))) {
         error = SDL_GetError();
         return false;
     }
