@@ -9,9 +9,10 @@ namespace {
 
 constexpr char kLibrary[] = "libSDL2_image-2.0.so.0";
 
+// The function's type from the header; the library itself is not linked.
 template <typename Function>
-Function Find(void* handle, const char* name, Function) {
-    return reinterpret_cast<Function>(dlsym(handle, name));
+Function* Find(void* handle, const char* name) {
+    return reinterpret_cast<Function*>(dlsym(handle, name));
 }
 
 }  // namespace
@@ -22,9 +23,9 @@ SdlImageLibrary::SdlImageLibrary() : handle_(dlopen(kLibrary, RTLD_NOW | RTLD_LO
         error_ = std::string("the picture library cannot be loaded: ") + (why ? why : kLibrary);
         return;
     }
-    auto init = Find(handle_, "IMG_Init", &IMG_Init);
-    load_ = Find(handle_, "IMG_LoadTyped_RW", &IMG_LoadTyped_RW);
-    savePng_ = Find(handle_, "IMG_SavePNG_RW", &IMG_SavePNG_RW);
+    auto init = Find<decltype(IMG_Init)>(handle_, "IMG_Init");
+    load_ = Find<decltype(IMG_LoadTyped_RW)>(handle_, "IMG_LoadTyped_RW");
+    savePng_ = Find<decltype(IMG_SavePNG_RW)>(handle_, "IMG_SavePNG_RW");
     if (!init || !load_ || !savePng_) {
         load_ = nullptr;
         savePng_ = nullptr;
