@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -83,6 +84,16 @@ void WaitForEvent(double seconds) {
 void UpdateScreenSize(Engine& engine, const SdlWindow& window) {
     SDL_Point size = window.PixelSize();
     engine.SetScreenSize(size.x, size.y);
+}
+
+// Reading the font configuration takes a while: the window opens meanwhile, unless no thread can
+// be had, and then the fonts are looked up when they are needed.
+std::future<FontFiles> LookUpFonts() {
+    try {
+        return std::async(std::launch::async, FindFontFiles);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, FindFontFiles);
+    }
 }
 
 int64_t SystemClockMs() {
@@ -234,8 +245,7 @@ int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
     }
     SdlAudio audio(engine.log);
     AudioBinding binding(engine, audio);
-    // Reading the font configuration takes a while: the window opens meanwhile.
-    std::future<FontFiles> fonts = std::async(std::launch::async, FindFontFiles);
+    std::future<FontFiles> fonts = LookUpFonts();
     bool scripted = !options.scriptPath.empty();
     bool recording = !scripted && !options.recordPath.empty();
     std::string error;
