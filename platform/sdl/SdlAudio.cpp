@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -29,6 +31,11 @@ constexpr Tone kTones[] = {
     {"gameover", 440, 196, 280, 0.4f}, {"click", 1200, 1000, 25, 0.3f},
     {kDefault, 600, 600, 40, 0.3f},
 };
+constexpr double kLongestTone =
+    std::max_element(std::begin(kTones), std::end(kTones),
+                     [](const Tone& a, const Tone& b) { return a.ms < b.ms; })
+        ->ms /
+    1000.0;
 
 std::vector<int16_t> Synthesize(const Tone& tone, int rate, int channels) {
     int frames = rate * tone.ms / 1000;
@@ -84,6 +91,15 @@ void SdlAudio::Open() {
         state_.store(State::Failed, std::memory_order_release);
         return;
     }
+    if (!OpenDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state_.store(State::Failed, std::memory_order_release);
+        return;
+    }
+    state_.store(State::Open, std::memory_order_release);
+}
+
+bool SdlAudio::OpenDevice() {
     // The sample format is fixed, rate and channel count follow the device.
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
@@ -97,21 +113,21 @@ void SdlAudio::Open() {
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
         failure_ = std::string("Sound is off, the audio device couldn't open: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        state_.store(State::Failed, std::memory_order_release);
-        return;
+        return false;
     }
+    // A device opened again may play at another rate.
     for (const Tone& tone : kTones)
         clips_[tone.name] = Synthesize(tone, have.freq, have.channels);
     SDL_PauseAudioDevice(device_, 0);
-    state_.store(State::Open, std::memory_order_release);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
     SDL_WaitThread(opener_, nullptr);
     ReportOpening();
-    if (!IsOpen()) return;
-    SDL_CloseAudioDevice(device_);  // the device's thread is gone before the clips go
+    State state = state_.load(std::memory_order_acquire);
+    if (state != State::Open && state != State::Quiet) return;
+    if (state == State::Open) SDL_CloseAudioDevice(device_);  // its thread ends before the clips go
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -127,8 +143,31 @@ void SdlAudio::ReportOpening() {
     state_.store(State::Reported, std::memory_order_relaxed);
 }
 
-void SdlAudio::Play(const SoundClip& clip, float volume) {
+void SdlAudio::CloseWhenQuiet(double now) {
     if (!IsOpen()) return;
+    if (played_ || quietFrom_ < 0) quietFrom_ = now + kLongestTone;
+    played_ = false;
+    if (now - quietFrom_ < kQuietSeconds) return;
+    SDL_CloseAudioDevice(device_);
+    mixer_ = ToneMixer{};  // its voices point into clips a new opening replaces
+    state_.store(State::Quiet, std::memory_order_relaxed);
+}
+
+double SdlAudio::SecondsUntilQuiet(double now) const {
+    if (!IsOpen()) return std::numeric_limits<double>::infinity();
+    if (played_ || quietFrom_ < 0) return kLongestTone + kQuietSeconds;
+    return std::max(0.0, quietFrom_ + kQuietSeconds - now);
+}
+
+void SdlAudio::Play(const SoundClip& clip, float volume) {
+    if (state_.load(std::memory_order_acquire) == State::Quiet) {
+        // Opened again where it was closed: about a millisecond, more with a sound server.
+        bool opened = OpenDevice();
+        if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state_.store(opened ? State::Open : State::Failed, std::memory_order_relaxed);
+    }
+    if (!IsOpen()) return;
+    played_ = true;
     auto it = clips_.find(clip.name);
     if (it == clips_.end()) it = clips_.find(kDefault);
     SDL_LockAudioDevice(device_);

@@ -1,4 +1,7 @@
 // Sound through SDL's own audio device: short tones synthesized at start, mixed by our mixer.
+// An open device keeps a thread of SDL's waking for every buffer it plays, silence too, about
+// ninety times a second: the desktop loop closes it once the sounds have stopped for a while,
+// and the next sound opens it again.
 #pragma once
 
 #include <atomic>
@@ -25,14 +28,24 @@ class SdlAudio : public Audio {
 
     // Main thread, once a frame: when the opening is over and failed, says so in one log line.
     void ReportOpening();
+    // Main thread, once a frame, `now` in seconds on any steady clock: closes the device when no
+    // sound has played for kQuietSeconds.
+    void CloseWhenQuiet(double now);
+    // How long until CloseWhenQuiet would close the device; infinity when it is not open.
+    double SecondsUntilQuiet(double now) const;
+    bool deviceOpen() const { return IsOpen(); }
+
+    static constexpr double kQuietSeconds = 3;
     // Sounds asked for before the device is open are skipped; unknown clip names play the
     // default blip.
     void Play(const SoundClip& clip, float volume) override;
 
   private:
-    enum class State { Opening, Open, Failed, Reported };
+    enum class State { Opening, Open, Quiet, Failed, Reported };
 
-    void Open();                                              // the worker
+    void Open();  // the worker
+    // The worker's opening, and Play's after a quiet close; false with failure_ set.
+    bool OpenDevice();
     static void Fill(void* audio, Uint8* stream, int bytes);  // the device's thread
     bool IsOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
 
@@ -41,6 +54,8 @@ class SdlAudio : public Audio {
     std::string failure_;  // written by the worker before it publishes Failed
     std::map<std::string, std::vector<int16_t>> clips_;  // in the device's rate and channels
     SDL_AudioDeviceID device_ = 0;
-    ToneMixer mixer_;  // the device's thread mixes; Play starts sounds with the device locked
+    bool played_ = false;    // a sound started since the last CloseWhenQuiet
+    double quietFrom_ = -1;  // when the last sound ends; below 0 until the first check
+    ToneMixer mixer_;        // the device's thread mixes; Play starts sounds with the device locked
     SDL_Thread* opener_ = nullptr;  // an SDL thread, so SDL frees what it keeps for the thread
 };

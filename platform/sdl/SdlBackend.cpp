@@ -104,9 +104,9 @@ int64_t SystemClockMs() {
 // Live play. The loop knows nothing moves when the engine says the next change is some time
 // away (nothing animates, no pointer is down, no sequence waits on a condition or a frame end,
 // no behaviour or pump is busy), the drawing had no burst or pop under way, and no event came
-// in: then it blocks until that time, or for good when nothing is due, and an event wakes it at
-// once. The frame after a wait counts the whole wait, so timed steps keep their time. A frame
-// whose picture is the one on screen is not drawn again.
+// in: then it blocks until that time (or until the sound device is due to close), or for good
+// when nothing is due, and an event wakes it at once. The frame after a wait counts the whole wait,
+// so timed steps keep their time. A frame whose picture is the one on screen is not drawn again.
 // While recording, every frame is 1/60 s of game time, as in the headless replay, so the loop
 // keeps to that pace instead of sleeping.
 int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio& audio,
@@ -167,7 +167,9 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         }
         bool moving = renderer.moving();
 
-        double idle = engine.SecondsUntilNextChange();
+        double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        audio.CloseWhenQuiet(seconds);
+        double idle = std::min(engine.SecondsUntilNextChange(), audio.SecondsUntilQuiet(seconds));
         if (!recorder && !arrived && !moving && idle > 0) {
             slept = std::min(idle, kLongestTimedWait);
             WaitForEvent(slept);
