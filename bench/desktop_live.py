@@ -3,7 +3,8 @@
 
   desktop_live.py PUZZLEDUO BARE_PEAK_KIB
 
-idle CPU and context switches over 10 s on the main menu and on a resting 2048 board, the CPU
+idle CPU and context switches over 10 s on the main menu and on a resting 2048 board, on the
+menu again with a sound device (SDL's dummy driver, as Xvfb has no sound card), the CPU
 of an animated 2048 move (the mean over 20 moves made by key, each given a second to finish),
 and the resident memory after those moves against the bare SDL2 program's peak. Counts every
 thread of the process (the software GL draws on threads of its own), from /proc.
@@ -70,8 +71,24 @@ def idle(pid, what):
           f"(target 0.05 %; peers 0)")
 
 
+def idle_with_sound(binary):
+    with tempfile.TemporaryDirectory() as data:
+        app = subprocess.Popen([binary, "--screen", f"{W}x{H}", "--data-dir", data],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        try:
+            subprocess.run(["xdotool", "search", "--sync", "--name", "Puzzle Duo"],
+                           capture_output=True, check=True)
+            time.sleep(5)  # past start-up and the sound device's quiet time
+            idle(app.pid, "on the menu with a sound device")
+        finally:
+            app.send_signal(signal.SIGTERM)
+            app.wait(timeout=30)
+
+
 def main():
     binary, bare_peak = sys.argv[1], int(sys.argv[2])
+    idle_with_sound(binary)
     with tempfile.TemporaryDirectory() as data:
         app = subprocess.Popen([binary, "--scene", "TesraGame", "--screen", f"{W}x{H}",
                                 "--data-dir", data], stdout=subprocess.DEVNULL,
