@@ -144,7 +144,7 @@ void SdlAudio::ReportOpening() {
 }
 
 void SdlAudio::CloseWhenQuiet(double now) {
-    if (!IsOpen()) return;
+    if (!deviceOpen()) return;
     if (played_ || quietFrom_ < 0) quietFrom_ = now + kLongestTone;
     played_ = false;
     if (now - quietFrom_ < kQuietSeconds) return;
@@ -154,7 +154,7 @@ void SdlAudio::CloseWhenQuiet(double now) {
 }
 
 double SdlAudio::SecondsUntilQuiet(double now) const {
-    if (!IsOpen()) return std::numeric_limits<double>::infinity();
+    if (!deviceOpen()) return std::numeric_limits<double>::infinity();
     if (played_ || quietFrom_ < 0) return kLongestTone + kQuietSeconds;
     return std::max(0.0, quietFrom_ + kQuietSeconds - now);
 }
@@ -166,7 +166,7 @@ void SdlAudio::Play(const SoundClip& clip, float volume) {
         if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         state_.store(opened ? State::Open : State::Failed, std::memory_order_relaxed);
     }
-    if (!IsOpen()) return;
+    if (!deviceOpen()) return;
     played_ = true;
     auto it = clips_.find(clip.name);
     if (it == clips_.end()) it = clips_.find(kDefault);

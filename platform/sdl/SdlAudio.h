@@ -33,7 +33,7 @@ class SdlAudio : public Audio {
     void CloseWhenQuiet(double now);
     // How long until CloseWhenQuiet would close the device; infinity when it is not open.
     double SecondsUntilQuiet(double now) const;
-    bool deviceOpen() const { return IsOpen(); }
+    bool deviceOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
 
     static constexpr double kQuietSeconds = 3;
     // Sounds asked for before the device is open are skipped; unknown clip names play the
@@ -47,7 +47,6 @@ class SdlAudio : public Audio {
     // The worker's opening, and Play's after a quiet close; false with failure_ set.
     bool OpenDevice();
     static void Fill(void* audio, Uint8* stream, int bytes);  // the device's thread
-    bool IsOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
 
     Log& log_;
     std::atomic<State> state_{State::Opening};

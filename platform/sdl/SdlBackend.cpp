@@ -167,7 +167,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         }
         bool moving = renderer.moving();
 
-        double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
         audio.CloseWhenQuiet(seconds);
         double idle = std::min(engine.SecondsUntilNextChange(), audio.SecondsUntilQuiet(seconds));
         if (!recorder && !arrived && !moving && idle > 0) {
