@@ -1,6 +1,8 @@
 // The desktop loop: read input, run the frame, draw, present, and sleep while nothing moves.
 #include "platform/sdl/SdlBackend.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,7 +10,9 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -26,6 +30,10 @@ constexpr double kMaxFrameTime = 0.1;  // longer frames (a stall) count as this
 constexpr double kFrameTime = ScriptRunner::kFrameTime;
 // Past this a timed wait is as good as none: SDL counts its time-out in int milliseconds.
 constexpr double kLongestTimedWait = 86400;
+// A wait at least this long, after frames were drawn, gives the freed heap back first.
+constexpr double kTrimWait = 1;
+// Threads the software GL rasterizes on, where the machine has more cores than that.
+constexpr unsigned kRasterThreads = 2;
 
 class SdlLibrary {
   public:
@@ -81,6 +89,12 @@ void WaitForEvent(double seconds) {
         SDL_WaitEventTimeout(nullptr, Milliseconds(seconds));
 }
 
+// Drawing a scene for the first time frees a good deal: the GL's compiles, the pictures of shapes
+// and texts once uploaded. The allocator keeps those pages unless told to give them back.
+void ReturnFreedMemory() {
+    malloc_trim(0);
+}
+
 void UpdateScreenSize(Engine& engine, const SdlWindow& window) {
     SDL_Point size = window.PixelSize();
     engine.SetScreenSize(size.x, size.y);
@@ -116,6 +130,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
     Clock::time_point last = Clock::now(), deadline = last;
     double slept = 0;  // what the last wait was for, in seconds; 0 after a frame without one
     bool controllersSought = false;
+    bool drewSinceTrim = false;
     for (;;) {
         bool arrived = false, exposed = false;
         SDL_Event event;
@@ -158,6 +173,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         if (presented) {
             renderer.Draw();
             window.Present();
+            drewSinceTrim = true;
         }
         // Controllers are welcome, not needed: they are looked for once the first frame shows,
         // and those plugged in already come as added then.
@@ -172,6 +188,10 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         double idle = std::min(engine.SecondsUntilNextChange(), audio.SecondsUntilQuiet(seconds));
         if (!recorder && !arrived && !moving && idle > 0) {
             slept = std::min(idle, kLongestTimedWait);
+            if (drewSinceTrim && slept >= kTrimWait) {
+                ReturnFreedMemory();
+                drewSinceTrim = false;
+            }
             WaitForEvent(slept);
             deadline = Clock::now();
         } else if (recorder || !window.vsync() || !presented) {
@@ -237,6 +257,11 @@ SdlBackend::SdlBackend() {
     // Interpreted, the few hundred vertices of a frame cost next to nothing. Only Mesa's software
     // vertex stage reads this; a player's own setting stands.
     setenv("DRAW_USE_LLVM", "0", 0);
+    // It also rasterizes on a thread per core, and handing every frame out to that many costs
+    // more than it saves: a 2048 move in a 540x960 window took about 1.8 times the CPU on 15
+    // threads as on 2, and 2 still draw a 1080x1920 frame in 12 ms.
+    if (std::thread::hardware_concurrency() > kRasterThreads)
+        setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
 }
 
 int SdlBackend::Run(Engine& engine, const BackendOptions& options) {
