@@ -47,16 +47,20 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
     state.counters[name + "_max_ms"] = frames.back() * 1e3;
 }
 
+// With the program's own settings of the software GL.
 class SdlVideo {
   public:
-    SdlVideo() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    SdlVideo() {
+        SdlWindow::TuneSoftwareGl();
+        ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
     bool ok() const { return ok_; }
 
   private:
-    bool ok_;
+    bool ok_ = false;
 };
 
 // A scene in a 540x960 window with its board open.

@@ -10,9 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
-#include <string>
 #include <system_error>
-#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -32,8 +30,6 @@ constexpr double kFrameTime = ScriptRunner::kFrameTime;
 constexpr double kLongestTimedWait = 86400;
 // A wait at least this long, after frames were drawn, gives the freed heap back first.
 constexpr double kTrimWait = 1;
-// Threads the software GL rasterizes on, where the machine has more cores than that.
-constexpr unsigned kRasterThreads = 2;
 
 class SdlLibrary {
   public:
@@ -252,16 +248,7 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
 }  // namespace
 
 SdlBackend::SdlBackend() {
-    // The software GL compiles every vertex program it meets to machine code: on a first start
-    // with an empty shader cache that is about 25 ms for each of the two the first frame needs.
-    // Interpreted, the few hundred vertices of a frame cost next to nothing. Only Mesa's software
-    // vertex stage reads this; a player's own setting stands.
-    setenv("DRAW_USE_LLVM", "0", 0);
-    // It also rasterizes on a thread per core, and handing every frame out to that many costs
-    // more than it saves: a 2048 move in a 540x960 window took about 1.8 times the CPU on 15
-    // threads as on 2, and 2 still draw a 1080x1920 frame in 12 ms.
-    if (std::thread::hardware_concurrency() > kRasterThreads)
-        setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
+    SdlWindow::TuneSoftwareGl();
 }
 
 int SdlBackend::Run(Engine& engine, const BackendOptions& options) {

@@ -4,9 +4,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlImageLibrary.h"
+
+namespace {
+
+// Threads the software GL rasterizes on, where the machine has more cores than that.
+constexpr unsigned kRasterThreads = 2;
+
+}  // namespace
+
+void SdlWindow::TuneSoftwareGl() {
+    // The software GL compiles every vertex program it meets to machine code: on a first start
+    // with an empty shader cache that is about 25 ms for each of the two the first frame needs.
+    // Interpreted, the few hundred vertices of a frame cost next to nothing.
+    setenv("DRAW_USE_LLVM", "0", 0);
+    // It rasterizes on a thread per core, and handing every frame out to that many costs more
+    // than it saves: a 2048 move in a 540x960 window took about 1.5 times the CPU on 15 threads
+    // as on 2, and 2 still draw a 1080x1920 frame in 12 ms.
+    if (std::thread::hardware_concurrency() > kRasterThreads)
+        setenv("LP_NUM_THREADS", std::to_string(kRasterThreads).c_str(), 0);
+}
 
 SDL_Rect SdlWindow::Fit(int width, int height, SDL_Rect usable, int titleBar) {
     // Shrunk, keeping its shape, until it and its title bar fit; then centred.

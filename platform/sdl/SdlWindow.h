@@ -14,6 +14,10 @@ class SdlWindow {
     // Room kept above the window for the title bar the desktop adds.
     static constexpr int kTitleBar = 40;
 
+    // Sets Mesa's software GL up for frames like ours, where a player has not set it up
+    // otherwise; the process's first window must not have opened yet. Call it before any thread
+    // starts: it changes the environment.
+    static void TuneSoftwareGl();
     // Opens a window of this size in window units, made smaller in the same shape where the
     // display's usable area is smaller; null with `error` set on failure.
     static std::unique_ptr<SdlWindow> Open(int width, int height, bool resizable, Log& log,
