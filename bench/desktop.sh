@@ -6,7 +6,8 @@
 #   2. headless start and quit: wall time and peak memory (bench/startup.sh);
 #   3. idle CPU and context switches on the menu and on a resting board, CPU per animated 2048
 #      move and window memory after them (bench/desktop_live.py, played with xdotool);
-#   4. CPU time of the frames of a six-line clear in a window (desktop_frame_bench);
+#   4. CPU time of the frames of a six-line clear, and of a whole clear and a whole 2048 move,
+#      in a window (desktop_frame_bench);
 #   5. resident memory after an hour of play against the first minute, read from the files
 #      bench/hour_memory.py wrote (an hour does not fit in every run).
 # Under Xvfb with public tools (/proc, python3, xdotool).
@@ -73,12 +74,14 @@ bench/startup.sh "$app" 50
 echo "== the live window: idle, animated moves, memory"
 python3 bench/desktop_live.py "$app" "$(cat "$work/bare-peak")"
 
-echo "== CPU time of the frames of a six-line clear, in a window"
+echo "== process CPU of a six-line clear in a window: per frame, and whole beside a whole 2048 move"
+echo "   (the target for a whole clear and a whole move: 124 ms, a peer's move measured earlier)"
 "$frames" 2>/dev/null | grep BM_ | python3 -c '
 import re, sys
 for line in sys.stdin:
+    name, time, unit = line.split()[:3]
     counters = dict(re.findall(r"(\w+)=([0-9.]+)", line))
-    print(line.split()[0] + ": " + ", ".join(f"{k} {float(v):.2f}" for k, v in counters.items()))'
+    print(f"{name}: {time} {unit} a run; " + ", ".join(f"{k} {float(v):.2f}" for k, v in counters.items()))'
 
 echo "== memory after an hour of play (bench/hour_memory.py; target within 2 % of the first minute)"
 if [ $# -eq 0 ]; then
