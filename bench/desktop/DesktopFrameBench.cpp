@@ -90,15 +90,13 @@ struct WindowedScene {
     void Frame() {
         world.Frames(1);
         renderer->Collect(*world.engine);
-        renderer->Draw();
-        window->Present();
+        window->Present(renderer->Draw(window->BeginFrame()));
     }
     // A frame as the live loop runs it: drawn only when its picture changed. True when drawn.
     bool LiveFrame() {
         world.Frames(1);
         if (!renderer->Collect(*world.engine)) return false;
-        renderer->Draw();
-        window->Present();
+        window->Present(renderer->Draw(window->BeginFrame()));
         return true;
     }
     // Process CPU seconds of `frames` live frames, and how many of them were drawn.

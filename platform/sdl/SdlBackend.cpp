@@ -167,8 +167,7 @@ int PlayLive(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudio&
         engine.RunFrame(frame, dt, wall);
         bool presented = renderer.Collect(engine) || exposed;
         if (presented) {
-            renderer.Draw();
-            window.Present();
+            window.Present(renderer.Draw(window.BeginFrame() && !exposed));
             drewSinceTrim = true;
         }
         // Controllers are welcome, not needed: they are looked for once the first frame shows,
@@ -219,14 +218,13 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         audio.ReportOpening();
         renderer.Collect(engine);
-        renderer.Draw();
-        window.Present();
+        window.Present(renderer.Draw(window.BeginFrame()));
         UpdateScreenSize(engine, window);
     });
     int status = driver.Run(script);
     if (status != 0 || options.screenshotPath.empty()) return status;
     renderer.Collect(engine);
-    renderer.Draw();
+    renderer.Draw(window.BeginFrame());
     std::string error;
     if (!window.SavePicture(options.screenshotPath, error)) {
         std::cerr << "puzzleduo: screenshot " << options.screenshotPath

@@ -150,22 +150,25 @@ bool SdlRenderer::Collect(const Engine& engine) {
     return fingerprint_ != drawn_;
 }
 
-void SdlRenderer::Draw() {
+const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
     drawn_ = fingerprint_;
     Color color = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_Color back{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     pictures_.Prune();
     drawnItems_.clear();
     stillParts_ = 0;
+    SDL_Point size{1, 1};
+    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    changed_ = {SDL_Rect{0, 0, size.x, size.y}};
     if (!camera_ || camera_->orthographicSize <= 0) {
         SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
         SDL_RenderClear(renderer_);
-        return;
+        drawnParts_.clear();
+        drawnView_ = 0;
+        return changed_;
     }
     View view{*camera_, screenHeight_, screenHeight_ / (2 * camera_->orthographicSize)};
     pixelsPerUnit_ = view.pixelsPerUnit;
-    SDL_Point size{1, 1};
-    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
     parts_.clear();
     for (const Item& item : items_) {
         SDL_FRect rect = std::visit(
@@ -178,13 +181,43 @@ void SdlRenderer::Draw() {
     if (still_.Plan(layerView.value(), size, parts_, inLayer_) &&
         !still_.Update(renderer_, size, back, [&](size_t i) { DrawItem(view, items_[i]); }))
         inLayer_.assign(items_.size(), false);
-    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
-    SDL_RenderClear(renderer_);
-    still_.Copy(renderer_);
+
+    std::vector<SDL_Rect> changed;
+    bool inPart =
+        onLastFrame && layerView.value() == drawnView_ && FindChanges(drawnParts_, parts_, changed);
+    drawnParts_ = parts_;
+    drawnView_ = layerView.value();
+    if (!inPart) {
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
+        SDL_RenderClear(renderer_);
+        DrawOver(view, nullptr);
+        return changed_;
+    }
+    JoinTouching(changed);
+    changed_ = std::move(changed);
+    // Clipped to each changed box in turn: the GL draws the pixels inside as it draws them
+    // unclipped.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);
+    for (const SDL_Rect& box : changed_) {
+        SDL_RenderSetClipRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        DrawOver(view, &box);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return changed_;
+}
+
+void SdlRenderer::DrawOver(const View& view, const SDL_Rect* box) {
+    still_.Copy(renderer_, box);
+    stillParts_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (inLayer_[i])
             ++stillParts_;
-        else
+        else if (!box || SDL_HasIntersection(&parts_[i].box, box))
             DrawItem(view, items_[i]);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/sdl/FontFiles.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlParts.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlShapes.h"
 #include "platform/sdl/SdlStillLayer.h"
@@ -34,9 +35,11 @@ class SdlRenderer {
     // Gathers what the frame shows; true when that differs from the picture drawn last, so an
     // unchanged window need not be drawn again.
     bool Collect(const Engine& engine);
-    // Draws what Collect gathered, without presenting it. What did not change since the previous
-    // Draw comes from the still layer, drawn once.
-    void Draw();
+    // Draws what Collect gathered, without presenting it, and returns where its pixels may differ
+    // from the previous Draw's. What did not change since the previous Draw comes from the still
+    // layer, drawn once. With `onLastFrame`, the target still holds the previous Draw's picture,
+    // and only where it changed is drawn again.
+    const std::vector<SDL_Rect>& Draw(bool onLastFrame = false);
     // True while something on screen moves by itself (a particle burst or an appearing pop), so
     // the loop must not sleep.
     bool moving() const { return moving_; }
@@ -88,6 +91,8 @@ class SdlRenderer {
     SDL_FRect Place(const View& view, const UIText& text, Pop pop);
     SDL_FRect Place(const View& view, const TextMesh& text, Pop pop);
     SDL_FRect Place(const View& view, const ParticleBurst& burst, Pop pop);
+    // The still layer, then every item not in it, or only those that may touch `box`.
+    void DrawOver(const View& view, const SDL_Rect* box);
     void DrawItem(const View& view, const Item& item);
     void DrawOne(const View& view, const SpriteRenderer& sprite, Pop pop);
     void DrawOne(const View& view, const UIImage& image, Pop pop);
@@ -122,7 +127,10 @@ class SdlRenderer {
     SdlPictures pictures_;
     SdlFonts fonts_;
     std::vector<Item> items_;  // kept between frames to reuse the storage
-    std::vector<SdlStillLayer::Part> parts_;
+    std::vector<SdlPart> parts_;
+    std::vector<SdlPart> drawnParts_;  // of the previous Draw
+    uint64_t drawnView_ = 0;           // and its view, with the window size
+    std::vector<SDL_Rect> changed_;
     std::vector<bool> inLayer_;
     SdlStillLayer still_;
     size_t stillParts_ = 0;

@@ -12,34 +12,9 @@ namespace {
 // window: parts that stop moving join the layer when there is enough of them, and not one by one.
 constexpr double kRedrawShare = 0.125;
 
-bool TouchesAny(const SDL_Rect& box, const std::vector<SDL_Rect>& boxes) {
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const SDL_Rect& other) { return SDL_HasIntersection(&box, &other); });
-}
-
-// Joins boxes that meet until none do, so a copy of each covers every pixel once and skips the
-// background between them.
-void Join(std::vector<SDL_Rect>& boxes) {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            for (size_t j = i + 1; j < boxes.size();) {
-                if (SDL_HasIntersection(&boxes[i], &boxes[j])) {
-                    SDL_UnionRect(&boxes[i], &boxes[j], &boxes[i]);
-                    boxes[j] = boxes.back();
-                    boxes.pop_back();
-                    joined = true;
-                } else {
-                    ++j;
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
-bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>& parts,
+bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<SdlPart>& parts,
                          std::vector<bool>& inLayer) {
     // The layer holds while each part in it comes again unchanged, in the same order, with
     // nothing drawn directly before it over its pixels.
@@ -48,7 +23,7 @@ bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>&
     size_t next = 0;
     if (view == view_) {
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (next < layer_.size() && parts[i].look == layer_[next] &&
+            if (next < layer_.size() && parts[i].look == layer_[next].look &&
                 !TouchesAny(parts[i].box, direct)) {
                 inLayer[i] = true;
                 ++next;
@@ -64,7 +39,7 @@ bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>&
     direct.clear();
     int64_t gain = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const Part& part = parts[i];
+        const SdlPart& part = parts[i];
         if (std::binary_search(previous_.begin(), previous_.end(), part.look) &&
             !TouchesAny(part.box, direct)) {
             still[i] = true;
@@ -74,54 +49,31 @@ bool SdlStillLayer::Plan(uint64_t view, SDL_Point size, const std::vector<Part>&
         }
     }
     previous_.clear();
-    for (const Part& part : parts)
+    for (const SdlPart& part : parts)
         previous_.push_back(part.look);
     std::sort(previous_.begin(), previous_.end());
 
     if (holds && gain <= kRedrawShare * size.x * size.y) return false;
-    std::vector<uint64_t> looks;
-    std::vector<SDL_Rect> boxes;
+    std::vector<SdlPart> layer;
     std::vector<size_t> members;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!still[i]) continue;
-        looks.push_back(parts[i].look);
-        boxes.push_back(parts[i].box);
+        layer.push_back(parts[i]);
         members.push_back(i);
     }
     // The layer's pixels change only under the parts that leave it or join it, unless the parts
     // that stay are drawn in another order or all of it moved: then it is drawn whole.
     damage_.clear();
-    std::vector<uint64_t> before = layer_, after = looks;
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    auto in = [](const std::vector<uint64_t>& sorted, uint64_t look) {
-        return std::binary_search(sorted.begin(), sorted.end(), look);
-    };
-    std::vector<uint64_t> stayingBefore, stayingAfter;
-    for (size_t k = 0; k < layer_.size(); ++k) {
-        if (in(after, layer_[k]))
-            stayingBefore.push_back(layer_[k]);
-        else
-            damage_.push_back(layerBoxes_[k]);
-    }
-    for (size_t k = 0; k < looks.size(); ++k) {
-        if (in(before, looks[k]))
-            stayingAfter.push_back(looks[k]);
-        else
-            damage_.push_back(boxes[k]);
-    }
-    if (stale_ || view != view_ || stayingBefore != stayingAfter)
+    if (!FindChanges(layer_, layer, damage_) || stale_ || view != view_)
         damage_ = {SDL_Rect{0, 0, size.x, size.y}};
-    std::erase_if(damage_, [](const SDL_Rect& box) { return SDL_RectEmpty(&box); });
 
     view_ = view;
-    layer_ = std::move(looks);
-    layerBoxes_ = std::move(boxes);
+    layer_ = std::move(layer);
     members_ = std::move(members);
     boxes_.clear();
-    for (const SDL_Rect& box : layerBoxes_)
-        if (!SDL_RectEmpty(&box)) boxes_.push_back(box);
-    Join(boxes_);
+    for (const SdlPart& part : layer_)
+        if (!SDL_RectEmpty(&part.box)) boxes_.push_back(part.box);
+    JoinTouching(boxes_);
     inLayer = still;
     // An empty layer is not drawn, so what its texture holds is no longer known.
     stale_ = stale_ || layer_.empty();
@@ -159,11 +111,11 @@ bool SdlStillLayer::Update(SDL_Renderer* renderer, SDL_Point size, SDL_Color bac
     std::vector<bool> redrawn(members_.size(), false);
     for (bool grown = true; grown;) {
         grown = false;
-        Join(damage_);
+        JoinTouching(damage_);
         for (size_t k = 0; k < members_.size(); ++k) {
-            if (redrawn[k] || !TouchesAny(layerBoxes_[k], damage_)) continue;
+            if (redrawn[k] || !TouchesAny(layer_[k].box, damage_)) continue;
             redrawn[k] = true;
-            damage_.push_back(layerBoxes_[k]);
+            damage_.push_back(layer_[k].box);
             grown = true;
         }
     }
@@ -181,8 +133,11 @@ bool SdlStillLayer::Update(SDL_Renderer* renderer, SDL_Point size, SDL_Color bac
     return true;
 }
 
-void SdlStillLayer::Copy(SDL_Renderer* renderer) const {
+void SdlStillLayer::Copy(SDL_Renderer* renderer, const SDL_Rect* within) const {
     if (layer_.empty() || !texture_) return;
-    for (const SDL_Rect& box : boxes_)
-        SDL_RenderCopy(renderer, texture_.get(), &box, &box);
+    for (const SDL_Rect& box : boxes_) {
+        SDL_Rect part = box;
+        if (!within || SDL_IntersectRect(&box, within, &part))
+            SDL_RenderCopy(renderer, texture_.get(), &part, &part);
+    }
 }

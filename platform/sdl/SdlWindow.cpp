@@ -73,7 +73,37 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(int width, int height, bool resizable
 }
 
 SdlWindow::SdlWindow(WindowPtr window, RendererPtr renderer, bool vsync)
-    : window_(std::move(window)), renderer_(std::move(renderer)), vsync_(vsync) {}
+    : window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      vsync_(vsync),
+      copy_(SubBufferCopy::For(window_.get(), renderer_.get())) {}
+
+bool SdlWindow::BeginFrame() {
+    // The back buffer takes the window's new size at the first drawing after a swap. The swap
+    // shows the last frame again, which the back buffer holds.
+    SDL_Point size = PixelSize();
+    if (copy_ && (size.x != swappedSize_.x || size.y != swappedSize_.y)) {
+        SDL_RenderPresent(renderer_.get());
+        swappedSize_ = size;
+        keepsLastFrame_ = false;
+    }
+    return keepsLastFrame_;
+}
+
+void SdlWindow::Present(const std::vector<SDL_Rect>& changed) {
+    // Resized since BeginFrame: the back buffer has another size than the frame drawn.
+    SDL_Point size = PixelSize();
+    bool copied = false;
+    if (copy_ && size.x == swappedSize_.x && size.y == swappedSize_.y) {
+        SDL_RenderFlush(renderer_.get());
+        copied = copy_->Copy(changed, size.y);
+    }
+    if (!copied) {
+        SDL_RenderPresent(renderer_.get());
+        swappedSize_ = size;
+    }
+    keepsLastFrame_ = copied;
+}
 
 SDL_Point SdlWindow::PixelSize() const {
     SDL_Point size{1, 1};

@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SubBufferCopy.h"
 
 class Log;
 
@@ -27,7 +29,10 @@ class SdlWindow {
 
     SDL_Renderer* renderer() const { return renderer_.get(); }
     // Whether presenting waits for the display, so the loop need not pace itself.
-    bool vsync() const { return vsync_; }
+    bool vsync() const { return vsync_ && !copy_; }
+    // Readies the back buffer for drawing the next frame. True when it holds the frame last
+    // presented, so the frame may draw only what changed.
+    bool BeginFrame();
     // The drawable size in pixels; larger than the window on high-DPI screens.
     SDL_Point PixelSize() const;
     // Window coordinates (origin top left) to screen pixels (origin bottom left, y up).
@@ -35,7 +40,9 @@ class SdlWindow {
     // Touch coordinates (0..1 across the window, origin top left) to screen pixels.
     Vec2 TouchToScreen(float x, float y) const;
     void ToggleFullscreen();
-    void Present() { SDL_RenderPresent(renderer_.get()); }
+    // Shows what was drawn since the last present, where the frame shown last differs from it
+    // only in `changed` (window pixels): only those are copied where the window can.
+    void Present(const std::vector<SDL_Rect>& changed);
     // Saves what has been drawn since the last present: as BMP when the name ends in ".bmp"
     // (quick for a test to read), else as PNG.
     bool SavePicture(const std::string& path, std::string& error) const;
@@ -46,4 +53,7 @@ class SdlWindow {
     WindowPtr window_;
     RendererPtr renderer_;
     bool vsync_;
+    std::unique_ptr<SubBufferCopy> copy_;
+    SDL_Point swappedSize_{0, 0};  // the window's at the last swap, which sized the back buffer
+    bool keepsLastFrame_ = false;
 };

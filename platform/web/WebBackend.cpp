@@ -105,8 +105,7 @@ void Frame(void* arg) {
     if (page.audio) page.audio->ReportOpening();
     page.engine.RunFrame(page.input->TakeFrame(), dt, static_cast<int64_t>(emscripten_date_now()));
     if (page.renderer->Collect(page.engine) || exposed || !page.drawn) {
-        page.renderer->Draw();
-        page.window->Present();
+        page.window->Present(page.renderer->Draw(page.window->BeginFrame()));
         if (!page.drawn) puzzleduo_first_frame();
         page.drawn = true;
     }

@@ -1,5 +1,6 @@
 // Frames drawn over the still layer are the frames drawn thing by thing: after every kind of
-// change, pixel for pixel, with SDL's software renderer on a surface.
+// change, pixel for pixel, with SDL's software renderer on a surface. So are frames drawn only
+// where they changed, in a GL window that keeps its last frame.
 #include "platform/sdl/SdlRenderer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -33,6 +35,37 @@ class Canvas {
   private:
     SurfacePtr surface_;
     RendererPtr renderer_;
+};
+
+// A window as the game opens it, when a display can be had.
+class GlWindow {
+  public:
+    GlWindow() : video_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        log_.SetEcho(false);
+        if (video_) window_ = SdlWindow::Open(kW, kH, true, log_, error_);
+    }
+    ~GlWindow() {
+        window_.reset();
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    SdlWindow* get() const { return window_.get(); }
+    const std::string& error() const { return error_; }
+    // What the back buffer holds.
+    std::vector<uint8_t> Pixels() const {
+        SDL_Point size = window_->PixelSize();
+        std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
+        SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             size.x * 4);
+        return pixels;
+    }
+
+  private:
+    bool video_;
+    Log log_;
+    std::string error_ = SDL_GetError();
+    std::unique_ptr<SdlWindow> window_;
 };
 
 // Board-like still things: a panel, cells on it, a text over them; a sprite lying over the
@@ -103,12 +136,14 @@ int DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
     return n + (a.size() != b.size());
 }
 
-TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
-    struct Case {
-        const char* what;
-        std::function<void(Scene&)> change;
-    };
-    const Case cases[] = {
+struct Change {
+    const char* what;
+    std::function<void(Scene&)> change;
+};
+
+// Every kind of change a frame can bring.
+std::vector<Change> Changes() {
+    return {
         {"nothing", [](Scene&) {}},
         {"a still cell recoloured",
          [](Scene& s) {
@@ -139,7 +174,10 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
         {"a burst plays over the cells", [](Scene& s) { s.burst->Play(); }},
         {"the cells pop in", [](Scene& s) { s.row->Add<AnimationTrigger>().SetTrigger("Appear"); }},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
+    for (const Change& c : Changes()) {
         SCOPED_TRACE(c.what);
         Scene scene;
         Canvas canvas;
@@ -159,6 +197,68 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
             renderer.Collect(*scene.world.engine);
             renderer.Draw();
             EXPECT_EQ(DifferentPixels(canvas.Pixels(), Direct(scene)), 0);
+        }
+    }
+}
+
+TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
+    GlWindow shown, fresh;
+    if (!shown.get() || !fresh.get()) GTEST_SKIP() << "no window: " << shown.error();
+    auto direct = [&](Scene& scene) {
+        SdlRenderer renderer(fresh.get()->renderer(), scene.world.log);
+        renderer.Collect(*scene.world.engine);
+        renderer.Draw();
+        return fresh.Pixels();
+    };
+    for (const Change& c : Changes()) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        SdlRenderer renderer(shown.get()->renderer(), scene.world.log);
+        auto frame = [&] {
+            scene.world.Frames(1);
+            renderer.Collect(*scene.world.engine);
+            shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
+        };
+        for (int i = 0; i < 3; ++i)
+            frame();
+        if (!shown.get()->BeginFrame()) GTEST_SKIP() << "this GL shows whole frames only";
+        c.change(scene);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            frame();
+            EXPECT_EQ(DifferentPixels(shown.Pixels(), direct(scene)), 0);
+        }
+    }
+}
+
+TEST(SdlRendererTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
+    GlWindow shown, fresh;
+    if (!shown.get() || !fresh.get()) GTEST_SKIP() << "no window: " << shown.error();
+    Scene scene;
+    SdlRenderer renderer(shown.get()->renderer(), scene.world.log);
+    auto frame = [&] {
+        scene.world.Frames(1);
+        renderer.Collect(*scene.world.engine);
+        shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    if (!shown.get()->BeginFrame()) GTEST_SKIP() << "this GL shows whole frames only";
+    for (SDL_Point size : {SDL_Point{kW + 40, kH - 30}, SDL_Point{kW - 20, kH - 50}}) {
+        SCOPED_TRACE(size.x);
+        for (const GlWindow* window : {&shown, &fresh})
+            SDL_SetWindowSize(SDL_RenderGetWindow(window->get()->renderer()), size.x, size.y);
+        SDL_PumpEvents();
+        ASSERT_EQ(shown.get()->PixelSize().x, size.x);
+        SDL_RenderPresent(fresh.get()->renderer());  // its back buffer takes the new size
+        scene.world.engine->SetScreenSize(size.x, size.y);
+        scene.lid->object().localPosition.x += 0.3f;
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            SdlRenderer direct(fresh.get()->renderer(), scene.world.log);
+            direct.Collect(*scene.world.engine);
+            direct.Draw();
+            EXPECT_EQ(DifferentPixels(shown.Pixels(), fresh.Pixels()), 0);
         }
     }
 }
