@@ -2,7 +2,8 @@
 # Sourced by ./play and ./test; $1 is "test" when the test tools are needed too.
 
 PUZZLEDUO_PACKAGES="g++ cmake ninja-build ccache pkg-config libsdl2-dev libsdl2-image-dev
-  libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev libcurl4-openssl-dev"
+  libsdl2-ttf-dev libx11-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev
+  libcurl4-openssl-dev"
 PUZZLEDUO_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev clang-format
   xvfb xauth xdotool python3"
 

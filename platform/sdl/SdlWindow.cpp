@@ -76,7 +76,8 @@ SdlWindow::SdlWindow(WindowPtr window, RendererPtr renderer, bool vsync)
     : window_(std::move(window)),
       renderer_(std::move(renderer)),
       vsync_(vsync),
-      copy_(SubBufferCopy::For(window_.get(), renderer_.get())) {}
+      copy_(SubBufferCopy::For(window_.get(), renderer_.get())),
+      swappedSize_(PixelSize()) {}  // the back buffer takes the window's size at its first drawing
 
 bool SdlWindow::BeginFrame() {
     // The back buffer takes the window's new size at the first drawing after a swap. The swap

@@ -54,6 +54,6 @@ class SdlWindow {
     RendererPtr renderer_;
     bool vsync_;
     std::unique_ptr<SubBufferCopy> copy_;
-    SDL_Point swappedSize_{0, 0};  // the window's at the last swap, which sized the back buffer
+    SDL_Point swappedSize_;  // the window's at the last swap, which sized the back buffer
     bool keepsLastFrame_ = false;
 };
