@@ -201,64 +201,61 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
     }
 }
 
-TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
+// A scene drawn in `shown` as the desktop loop draws it, and drawn afresh in `fresh`.
+struct TwoWindows {
+    Scene scene;
     GlWindow shown, fresh;
-    if (!shown.get() || !fresh.get()) GTEST_SKIP() << "no window: " << shown.error();
-    auto direct = [&](Scene& scene) {
-        SdlRenderer renderer(fresh.get()->renderer(), scene.world.log);
+    SdlRenderer renderer{shown.get() ? shown.get()->renderer() : nullptr, scene.world.log};
+
+    // Skips the test where there is no window, or it shows whole frames only.
+    bool Ready() {
+        if (!shown.get() || !fresh.get()) return false;
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        return shown.get()->BeginFrame();
+    }
+    void Frame() {
+        scene.world.Frames(1);
         renderer.Collect(*scene.world.engine);
-        renderer.Draw();
+        shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
+    }
+    std::vector<uint8_t> Fresh() {
+        SdlRenderer direct(fresh.get()->renderer(), scene.world.log);
+        direct.Collect(*scene.world.engine);
+        direct.Draw();
         return fresh.Pixels();
-    };
+    }
+};
+
+TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
     for (const Change& c : Changes()) {
         SCOPED_TRACE(c.what);
-        Scene scene;
-        SdlRenderer renderer(shown.get()->renderer(), scene.world.log);
-        auto frame = [&] {
-            scene.world.Frames(1);
-            renderer.Collect(*scene.world.engine);
-            shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
-        };
-        for (int i = 0; i < 3; ++i)
-            frame();
-        if (!shown.get()->BeginFrame()) GTEST_SKIP() << "this GL shows whole frames only";
-        c.change(scene);
+        TwoWindows windows;
+        if (!windows.Ready()) GTEST_SKIP() << "no window that keeps its last frame";
+        c.change(windows.scene);
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
-            frame();
-            EXPECT_EQ(DifferentPixels(shown.Pixels(), direct(scene)), 0);
+            windows.Frame();
+            EXPECT_EQ(DifferentPixels(windows.shown.Pixels(), windows.Fresh()), 0);
         }
     }
 }
 
 TEST(SdlRendererTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
-    GlWindow shown, fresh;
-    if (!shown.get() || !fresh.get()) GTEST_SKIP() << "no window: " << shown.error();
-    Scene scene;
-    SdlRenderer renderer(shown.get()->renderer(), scene.world.log);
-    auto frame = [&] {
-        scene.world.Frames(1);
-        renderer.Collect(*scene.world.engine);
-        shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
-    };
-    for (int i = 0; i < 3; ++i)
-        frame();
-    if (!shown.get()->BeginFrame()) GTEST_SKIP() << "this GL shows whole frames only";
+    TwoWindows windows;
+    if (!windows.Ready()) GTEST_SKIP() << "no window that keeps its last frame";
     for (SDL_Point size : {SDL_Point{kW + 40, kH - 30}, SDL_Point{kW - 20, kH - 50}}) {
         SCOPED_TRACE(size.x);
-        for (const GlWindow* window : {&shown, &fresh})
+        for (const GlWindow* window : {&windows.shown, &windows.fresh})
             SDL_SetWindowSize(SDL_RenderGetWindow(window->get()->renderer()), size.x, size.y);
         SDL_PumpEvents();
-        ASSERT_EQ(shown.get()->PixelSize().x, size.x);
-        SDL_RenderPresent(fresh.get()->renderer());  // its back buffer takes the new size
-        scene.world.engine->SetScreenSize(size.x, size.y);
-        scene.lid->object().localPosition.x += 0.3f;
+        ASSERT_EQ(windows.shown.get()->PixelSize().x, size.x);
+        SDL_RenderPresent(windows.fresh.get()->renderer());  // its back buffer takes the new size
+        windows.scene.world.engine->SetScreenSize(size.x, size.y);
+        windows.scene.lid->object().localPosition.x += 0.3f;
         for (int i = 0; i < 3; ++i) {
-            frame();
-            SdlRenderer direct(fresh.get()->renderer(), scene.world.log);
-            direct.Collect(*scene.world.engine);
-            direct.Draw();
-            EXPECT_EQ(DifferentPixels(shown.Pixels(), fresh.Pixels()), 0);
+            windows.Frame();
+            EXPECT_EQ(DifferentPixels(windows.shown.Pixels(), windows.Fresh()), 0);
         }
     }
 }
