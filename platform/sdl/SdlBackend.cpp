@@ -215,10 +215,11 @@ int PlayScript(Engine& engine, SdlWindow& window, SdlRenderer& renderer, SdlAudi
     driver.SetFrameHook([&] {
         // Window events are drained so the window stays responsive; they are not input here.
         SDL_PumpEvents();
+        bool exposed = SDL_HasEvent(SDL_WINDOWEVENT);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         audio.ReportOpening();
         renderer.Collect(engine);
-        window.Present(renderer.Draw(window.BeginFrame()));
+        window.Present(renderer.Draw(window.BeginFrame() && !exposed));
         UpdateScreenSize(engine, window);
     });
     int status = driver.Run(script);

@@ -164,6 +164,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
         SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
         SDL_RenderClear(renderer_);
         drawnParts_.clear();
+        drawnLayerLooks_.clear();
         drawnView_ = 0;
         return changed_;
     }
@@ -185,6 +186,18 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
     std::vector<SDL_Rect> changed;
     bool inPart =
         onLastFrame && layerView.value() == drawnView_ && FindChanges(drawnParts_, parts_, changed);
+    // A part that joins or leaves the still layer is drawn the other way from now on, and the GL
+    // rounds an edge on a pixel centre differently in the layer's texture than in the window.
+    std::vector<uint64_t> layerLooks;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (inLayer_[i]) layerLooks.push_back(parts_[i].look);
+        bool wasInLayer =
+            std::binary_search(drawnLayerLooks_.begin(), drawnLayerLooks_.end(), parts_[i].look);
+        if (inLayer_[i] != wasInLayer && !SDL_RectEmpty(&parts_[i].box))
+            changed.push_back(parts_[i].box);
+    }
+    std::sort(layerLooks.begin(), layerLooks.end());
+    drawnLayerLooks_ = std::move(layerLooks);
     drawnParts_ = parts_;
     drawnView_ = layerView.value();
     if (!inPart) {

@@ -128,8 +128,9 @@ class SdlRenderer {
     SdlFonts fonts_;
     std::vector<Item> items_;  // kept between frames to reuse the storage
     std::vector<SdlPart> parts_;
-    std::vector<SdlPart> drawnParts_;  // of the previous Draw
-    uint64_t drawnView_ = 0;           // and its view, with the window size
+    std::vector<SdlPart> drawnParts_;        // of the previous Draw
+    std::vector<uint64_t> drawnLayerLooks_;  // of those it copied from the still layer, sorted
+    uint64_t drawnView_ = 0;                 // and its view, with the window size
     std::vector<SDL_Rect> changed_;
     std::vector<bool> inLayer_;
     SdlStillLayer still_;

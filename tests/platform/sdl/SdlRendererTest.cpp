@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kW = 108, kH = 192;  // 5.625 by 10 world units, 19.2 pixels each
+// 5.625 by 10 world units, 16 pixels each: an edge at an odd 1/32 of a unit lies on pixel centres.
+constexpr int kW = 90, kH = 160;
 
 class Canvas {
   public:
@@ -69,13 +70,14 @@ class GlWindow {
 };
 
 // Board-like still things: a panel, cells on it, a text over them; a sprite lying over the
-// first cell, drawn after it; a burst waiting to play.
+// first cell, drawn after it; a strip whose edges lie on pixel centres; a burst waiting to play.
 struct Scene {
     TestWorld world;
     Camera* camera = nullptr;
     SpriteRenderer* panel = nullptr;
     std::vector<SpriteRenderer*> cells;
     SpriteRenderer* lid = nullptr;
+    SpriteRenderer* strip = nullptr;
     UIText* label = nullptr;
     ParticleBurst* burst = nullptr;
     SceneObject* row = nullptr;
@@ -99,6 +101,9 @@ struct Scene {
         lidObject.localPosition = {-0.9f, 0.3f, 0};
         lid = &Sprite(lidObject, "circle", {1, 0.4f, 0.2f, 0.7f}, {1, 1});
         lid->order = 1;
+        SceneObject& stripObject = engine.CreateObject("strip");
+        stripObject.localPosition = {1 / 32.f, -3 + 1 / 32.f, 0};
+        strip = &Sprite(stripObject, "panel", {0.8f, 0.2f, 0.3f, 1}, {2, 1});
         SceneObject& text = engine.CreateObject("label");
         text.localPosition = {0, 2.5f, 0};
         label = &text.Add<UIText>();
@@ -201,30 +206,30 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
     }
 }
 
-// A scene drawn in `shown` as the desktop loop draws it, and drawn afresh in `fresh`.
+// A scene drawn frame by frame in `shown` as the desktop loop draws it, and in `whole` drawn
+// whole every frame. The GL rounds an edge on a pixel centre one way in the still layer and the
+// other way in the window, so whole frames are the frames to match, not frames drawn directly.
 struct TwoWindows {
     Scene scene;
-    GlWindow shown, fresh;
-    SdlRenderer renderer{shown.get() ? shown.get()->renderer() : nullptr, scene.world.log};
+    GlWindow shown, whole;
+    SdlRenderer shownRenderer{shown.get() ? shown.get()->renderer() : nullptr, scene.world.log};
+    SdlRenderer wholeRenderer{whole.get() ? whole.get()->renderer() : nullptr, scene.world.log};
 
-    // Skips the test where there is no window, or it shows whole frames only.
+    // False where there is no window, or it shows whole frames only.
     bool Ready() {
-        if (!shown.get() || !fresh.get()) return false;
+        if (!shown.get() || !whole.get()) return false;
         for (int i = 0; i < 3; ++i)
             Frame();
         return shown.get()->BeginFrame();
     }
     void Frame() {
         scene.world.Frames(1);
-        renderer.Collect(*scene.world.engine);
-        shown.get()->Present(renderer.Draw(shown.get()->BeginFrame()));
+        shownRenderer.Collect(*scene.world.engine);
+        shown.get()->Present(shownRenderer.Draw(shown.get()->BeginFrame()));
+        wholeRenderer.Collect(*scene.world.engine);
+        wholeRenderer.Draw();
     }
-    std::vector<uint8_t> Fresh() {
-        SdlRenderer direct(fresh.get()->renderer(), scene.world.log);
-        direct.Collect(*scene.world.engine);
-        direct.Draw();
-        return fresh.Pixels();
-    }
+    int Differences() const { return DifferentPixels(shown.Pixels(), whole.Pixels()); }
 };
 
 TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
@@ -236,7 +241,7 @@ TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             windows.Frame();
-            EXPECT_EQ(DifferentPixels(windows.shown.Pixels(), windows.Fresh()), 0);
+            EXPECT_EQ(windows.Differences(), 0);
         }
     }
 }
@@ -246,16 +251,16 @@ TEST(SdlRendererTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
     if (!windows.Ready()) GTEST_SKIP() << "no window that keeps its last frame";
     for (SDL_Point size : {SDL_Point{kW + 40, kH - 30}, SDL_Point{kW - 20, kH - 50}}) {
         SCOPED_TRACE(size.x);
-        for (const GlWindow* window : {&windows.shown, &windows.fresh})
+        for (const GlWindow* window : {&windows.shown, &windows.whole})
             SDL_SetWindowSize(SDL_RenderGetWindow(window->get()->renderer()), size.x, size.y);
         SDL_PumpEvents();
         ASSERT_EQ(windows.shown.get()->PixelSize().x, size.x);
-        SDL_RenderPresent(windows.fresh.get()->renderer());  // its back buffer takes the new size
+        SDL_RenderPresent(windows.whole.get()->renderer());  // its back buffer takes the new size
         windows.scene.world.engine->SetScreenSize(size.x, size.y);
         windows.scene.lid->object().localPosition.x += 0.3f;
         for (int i = 0; i < 3; ++i) {
             windows.Frame();
-            EXPECT_EQ(DifferentPixels(windows.shown.Pixels(), windows.Fresh()), 0);
+            EXPECT_EQ(windows.Differences(), 0);
         }
     }
 }
@@ -272,12 +277,12 @@ TEST(SdlRendererTest, WhatMovesIsDrawnOverTheLayerAndTheRestIsCopied) {
     frame();
     EXPECT_EQ(renderer.stillParts(), 0u) << "nothing is known to be still yet";
     frame();
-    EXPECT_EQ(renderer.stillParts(), 6u) << "panel, three cells, lid and text";
+    EXPECT_EQ(renderer.stillParts(), 7u) << "panel, three cells, lid, strip and text";
     // The lid slides: it alone is drawn, everything it was drawn over is in the layer.
     for (int i = 1; i <= 3; ++i) {
         scene.lid->object().localPosition.x = -0.9f + 0.05f * static_cast<float>(i);
         frame();
-        EXPECT_EQ(renderer.stillParts(), 5u);
+        EXPECT_EQ(renderer.stillParts(), 6u);
     }
 }
 
