@@ -196,6 +196,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
         if (inLayer_[i] != wasInLayer && !SDL_RectEmpty(&parts_[i].box))
             changed.push_back(parts_[i].box);
     }
+    stillParts_ = layerLooks.size();
     std::sort(layerLooks.begin(), layerLooks.end());
     drawnLayerLooks_ = std::move(layerLooks);
     drawnParts_ = parts_;
@@ -226,13 +227,9 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
 
 void SdlRenderer::DrawOver(const View& view, const SDL_Rect* box) {
     still_.Copy(renderer_, box);
-    stillParts_ = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (inLayer_[i])
-            ++stillParts_;
-        else if (!box || SDL_HasIntersection(&parts_[i].box, box))
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!inLayer_[i] && (!box || SDL_HasIntersection(&parts_[i].box, box)))
             DrawItem(view, items_[i]);
-    }
 }
 
 void SdlRenderer::DrawItem(const View& view, const Item& item) {
