@@ -204,6 +204,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
     if (!inPart) {
         SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
         SDL_RenderClear(renderer_);
+        still_.Copy(renderer_);
         DrawOver(view, nullptr);
         return changed_;
     }
@@ -215,10 +216,12 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
     SDL_GetRenderDrawBlendMode(renderer_, &blend);
     for (const SDL_Rect& box : changed_) {
         SDL_RenderSetClipRect(renderer_, &box);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
-        SDL_RenderFillRect(renderer_, &box);
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        if (!still_.CopyBox(renderer_, box)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, back.a);
+            SDL_RenderFillRect(renderer_, &box);
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+        }
         DrawOver(view, &box);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -226,7 +229,6 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(bool onLastFrame) {
 }
 
 void SdlRenderer::DrawOver(const View& view, const SDL_Rect* box) {
-    still_.Copy(renderer_, box);
     for (size_t i = 0; i < items_.size(); ++i)
         if (!inLayer_[i] && (!box || SDL_HasIntersection(&parts_[i].box, box)))
             DrawItem(view, items_[i]);

@@ -91,7 +91,7 @@ class SdlRenderer {
     SDL_FRect Place(const View& view, const UIText& text, Pop pop);
     SDL_FRect Place(const View& view, const TextMesh& text, Pop pop);
     SDL_FRect Place(const View& view, const ParticleBurst& burst, Pop pop);
-    // The still layer, then every item not in it, or only those that may touch `box`.
+    // Every item not in the still layer, or only those that may touch `box`.
     void DrawOver(const View& view, const SDL_Rect* box);
     void DrawItem(const View& view, const Item& item);
     void DrawOne(const View& view, const SpriteRenderer& sprite, Pop pop);

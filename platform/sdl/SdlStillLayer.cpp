@@ -133,11 +133,16 @@ bool SdlStillLayer::Update(SDL_Renderer* renderer, SDL_Point size, SDL_Color bac
     return true;
 }
 
-void SdlStillLayer::Copy(SDL_Renderer* renderer, const SDL_Rect* within) const {
+void SdlStillLayer::Copy(SDL_Renderer* renderer) const {
     if (layer_.empty() || !texture_) return;
-    for (const SDL_Rect& box : boxes_) {
-        SDL_Rect part = box;
-        if (!within || SDL_IntersectRect(&box, within, &part))
-            SDL_RenderCopy(renderer, texture_.get(), &part, &part);
-    }
+    for (const SDL_Rect& box : boxes_)
+        SDL_RenderCopy(renderer, texture_.get(), &box, &box);
+}
+
+bool SdlStillLayer::CopyBox(SDL_Renderer* renderer, const SDL_Rect& box) const {
+    // The texture holds the background wherever no part of the layer is: it is filled with it
+    // where it is drawn again, and drawn whole when the background or the window changes.
+    if (layer_.empty() || !texture_) return false;
+    SDL_RenderCopy(renderer, texture_.get(), &box, &box);
+    return true;
 }

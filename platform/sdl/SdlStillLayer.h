@@ -23,8 +23,12 @@ class SdlStillLayer {
     // texture to draw into: the layer is then empty and every part is drawn directly.
     bool Update(SDL_Renderer* renderer, SDL_Point size, SDL_Color back,
                 const std::function<void(size_t)>& draw);
-    // Copies the layer to the window where it holds anything, or only inside `within`.
-    void Copy(SDL_Renderer* renderer, const SDL_Rect* within = nullptr) const;
+    // Copies the layer to the window where it holds anything, over the background.
+    void Copy(SDL_Renderer* renderer) const;
+    // Copies all of `box`, the background around the parts included, over whatever the window
+    // holds there: one pass where filling first would make two. False when the layer holds
+    // nothing, and the box is left as it was.
+    bool CopyBox(SDL_Renderer* renderer, const SDL_Rect& box) const;
 
   private:
     TexturePtr texture_;
