@@ -20,8 +20,10 @@ constexpr unsigned kRasterThreads = 2;
 
 void SdlWindow::TuneSoftwareGl() {
     // The software GL compiles every vertex program it meets to machine code: on a first start
-    // with an empty shader cache that is about 25 ms for each of the two the first frame needs.
-    // Interpreted, the few hundred vertices of a frame cost next to nothing.
+    // with an empty shader cache that adds about 75 ms for the programs the first frame needs.
+    // Interpreted, a vertex costs about a microsecond, ten times as much: next to nothing for
+    // most frames, and a third of the CPU of a six-line clear, whose bursts draw up to 700
+    // particles a frame.
     setenv("DRAW_USE_LLVM", "0", 0);
     // It rasterizes on a thread per core, and handing every frame out to that many costs more
     // than it saves: a 2048 move in a 540x960 window took about 1.5 times the CPU on 15 threads
