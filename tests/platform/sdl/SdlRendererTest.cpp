@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "platform/Controls.h"
 #include "platform/Drawables.h"
@@ -181,6 +182,49 @@ std::vector<Change> Changes() {
     };
 }
 
+// A frame of play nobody chose: half the frames change nothing, so things come to rest and join
+// the still layer; the others move, recolour, hide, show or reorder a thing or two, by steps of
+// 1/32 of a unit so that edges land on pixel centres, or change the text, a burst, a pop, the
+// camera.
+void RandomChanges(Scene& s, std::mt19937& random) {
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<SpriteRenderer*> sprites = {s.panel,    s.cells[0], s.cells[1],
+                                            s.cells[2], s.lid,      s.strip};
+    for (int n = below(4) - 1; n > 0; --n) {
+        SpriteRenderer* sprite = sprites[below(static_cast<int>(sprites.size()))];
+        SceneObject& object = sprite->object();
+        switch (below(9)) {
+            case 0:
+            case 1:
+                object.localPosition.x += static_cast<float>(below(17) - 8) / 32;
+                object.localPosition.y += static_cast<float>(below(17) - 8) / 32;
+                break;
+            case 2:
+                sprite->color = {below(5) / 4.f, below(5) / 4.f, below(5) / 4.f, below(5) / 4.f};
+                break;
+            case 3:
+                object.SetActive(!object.activeSelf());
+                break;
+            case 4:
+                sprite->order = below(4);
+                break;
+            case 5:
+                s.label->text = std::to_string(1 << below(12));
+                break;
+            case 6:
+                s.burst->Play();
+                break;
+            case 7: {
+                auto* pop = s.row->Get<AnimationTrigger>();
+                (pop ? *pop : s.row->Add<AnimationTrigger>()).SetTrigger("Appear");
+                break;
+            }
+            default:
+                s.camera->object().localPosition.x = static_cast<float>(below(3)) / 8;
+        }
+    }
+}
+
 TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
     for (const Change& c : Changes()) {
         SCOPED_TRACE(c.what);
@@ -203,6 +247,21 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
             renderer.Draw();
             EXPECT_EQ(DifferentPixels(canvas.Pixels(), Direct(scene)), 0);
         }
+    }
+}
+
+TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectlyWhateverComesNext) {
+    Scene scene;
+    Canvas canvas;
+    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 300; ++frame) {
+        SCOPED_TRACE(frame);
+        RandomChanges(scene, random);
+        scene.world.Frames(1);
+        renderer.Collect(*scene.world.engine);
+        renderer.Draw();
+        ASSERT_EQ(DifferentPixels(canvas.Pixels(), Direct(scene)), 0);
     }
 }
 
@@ -243,6 +302,18 @@ TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
             windows.Frame();
             EXPECT_EQ(windows.Differences(), 0);
         }
+    }
+}
+
+TEST(SdlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWholeWhateverComesNext) {
+    TwoWindows windows;
+    if (!windows.Ready()) GTEST_SKIP() << "no window that keeps its last frame";
+    std::mt19937 random(11);
+    for (int frame = 0; frame < 300; ++frame) {
+        SCOPED_TRACE(frame);
+        RandomChanges(windows.scene, random);
+        windows.Frame();
+        ASSERT_EQ(windows.Differences(), 0);
     }
 }
 
