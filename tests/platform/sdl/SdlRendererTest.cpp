@@ -74,6 +74,7 @@ class GlWindow {
 // first cell, drawn after it; a strip whose edges lie on pixel centres; a burst waiting to play.
 struct Scene {
     TestWorld world;
+    FontFiles fonts = FindFontFiles();  // looked up once: a lookup takes longer than a drawing
     Camera* camera = nullptr;
     SpriteRenderer* panel = nullptr;
     std::vector<SpriteRenderer*> cells;
@@ -128,7 +129,7 @@ struct Scene {
 // What a renderer that never drew this scene before draws: every thing directly.
 std::vector<uint8_t> Direct(Scene& scene) {
     Canvas canvas;
-    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    SdlRenderer renderer(canvas.renderer(), scene.world.log, scene.fonts);
     renderer.Collect(*scene.world.engine);
     renderer.Draw();
     EXPECT_EQ(renderer.stillParts(), 0u);
@@ -230,7 +231,7 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
         SCOPED_TRACE(c.what);
         Scene scene;
         Canvas canvas;
-        SdlRenderer renderer(canvas.renderer(), scene.world.log);
+        SdlRenderer renderer(canvas.renderer(), scene.world.log, scene.fonts);
         for (int frame = 0; frame < 3; ++frame) {
             scene.world.Frames(1);
             renderer.Collect(*scene.world.engine);
@@ -253,7 +254,7 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectly) {
 TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectlyWhateverComesNext) {
     Scene scene;
     Canvas canvas;
-    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    SdlRenderer renderer(canvas.renderer(), scene.world.log, scene.fonts);
     std::mt19937 random(7);
     for (int frame = 0; frame < 300; ++frame) {
         SCOPED_TRACE(frame);
@@ -271,8 +272,10 @@ TEST(SdlRendererTest, FramesOverTheStillLayerAreTheFramesDrawnDirectlyWhateverCo
 struct TwoWindows {
     Scene scene;
     GlWindow shown, whole;
-    SdlRenderer shownRenderer{shown.get() ? shown.get()->renderer() : nullptr, scene.world.log};
-    SdlRenderer wholeRenderer{whole.get() ? whole.get()->renderer() : nullptr, scene.world.log};
+    SdlRenderer shownRenderer{shown.get() ? shown.get()->renderer() : nullptr, scene.world.log,
+                              scene.fonts};
+    SdlRenderer wholeRenderer{whole.get() ? whole.get()->renderer() : nullptr, scene.world.log,
+                              scene.fonts};
 
     // False where there is no window, or it shows whole frames only.
     bool Ready() {
@@ -339,7 +342,7 @@ TEST(SdlRendererTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
 TEST(SdlRendererTest, WhatMovesIsDrawnOverTheLayerAndTheRestIsCopied) {
     Scene scene;
     Canvas canvas;
-    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    SdlRenderer renderer(canvas.renderer(), scene.world.log, scene.fonts);
     auto frame = [&] {
         scene.world.Frames(1);
         renderer.Collect(*scene.world.engine);
@@ -360,7 +363,7 @@ TEST(SdlRendererTest, WhatMovesIsDrawnOverTheLayerAndTheRestIsCopied) {
 TEST(SdlRendererTest, AMovedCameraIsANewPicture) {
     Scene scene;
     Canvas canvas;
-    SdlRenderer renderer(canvas.renderer(), scene.world.log);
+    SdlRenderer renderer(canvas.renderer(), scene.world.log, scene.fonts);
     renderer.Collect(*scene.world.engine);
     renderer.Draw();
     EXPECT_FALSE(renderer.Collect(*scene.world.engine));
