@@ -22,7 +22,7 @@ void SdlWindow::TuneSoftwareGl() {
     // The software GL compiles every vertex program it meets to machine code: on a first start
     // with an empty shader cache that adds about 75 ms for the programs the first frame needs.
     // Interpreted, a vertex costs about a microsecond, ten times as much: next to nothing for
-    // most frames, and a third of the CPU of a six-line clear, whose bursts draw up to 700
+    // most frames, and a third of the CPU of a six-line clear, whose bursts draw up to 600
     // particles a frame.
     setenv("DRAW_USE_LLVM", "0", 0);
     // It rasterizes on a thread per core, and handing every frame out to that many costs more
